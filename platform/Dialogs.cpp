@@ -13,6 +13,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <iostream>
 
 namespace {
 
@@ -150,17 +151,65 @@ public:
     }
 };
 
+// Stands in for every provider while nobody is there to answer: what would have been shown
+// goes to standard error, where it can still be read.
+class UnansweredDialogs : public DialogProvider {
+public:
+    void message(MessageKind, const QString& text) override { tell(text); }
+    DialogAnswer confirm(const QString& text, bool withCancel, bool okCancel) override {
+        const bool cancel = withCancel || okCancel;
+        tell(QStringLiteral("Not asked, the program is ending (taken as %1): %2")
+                 .arg(cancel ? QStringLiteral("Cancel") : QStringLiteral("No"), text));
+        return cancel ? DialogAnswer::Cancel : DialogAnswer::No;
+    }
+    bool inputText(const QString& caption, const QString& prompt, QString&) override {
+        return notAsked(caption + QStringLiteral(": ") + prompt);
+    }
+    QString openFileName(const QString& caption, const QString&, const QString&) override {
+        notAsked(caption);
+        return {};
+    }
+    QString saveFileName(const QString& caption, const QString&, const QString&) override {
+        notAsked(caption);
+        return {};
+    }
+    QString folderName(const QString& caption, const QString&) override {
+        notAsked(caption);
+        return {};
+    }
+    bool chooseColor(uint32_t, uint32_t&) override { return notAsked(QStringLiteral("Color")); }
+
+private:
+    static void tell(const QString& text) { std::cerr << text.toStdString() << std::endl; }
+    static bool notAsked(const QString& what) {
+        tell(QStringLiteral("Not asked, the program is ending: ") + what);
+        return false;
+    }
+};
+
 QtDialogs qtDialogs;
+UnansweredDialogs unanswered;
+DialogProvider* installed = &qtDialogs;
 DialogProvider* current = &qtDialogs;
 
 } // namespace
+
+void Dialogs::setNobodyToAnswer(bool nobody) {
+    current = nobody ? &unanswered : installed;
+}
+
+bool Dialogs::nobodyToAnswer() {
+    return current == &unanswered;
+}
 
 void Dialogs::keepFileDialogsClearOf(std::function<QRect()> area) {
     fileDialogsKeepClearOf = std::move(area);
 }
 
 void Dialogs::install(DialogProvider* provider) {
-    current = provider ? provider : &qtDialogs;
+    installed = provider ? provider : &qtDialogs;
+    if (!nobodyToAnswer())
+        current = installed;
 }
 
 DialogProvider& Dialogs::provider() {

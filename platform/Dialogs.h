@@ -34,6 +34,13 @@ public:
     // nullptr: none.
     static void keepFileDialogsClearOf(std::function<QRect()> area);
 
+    // For an end that cannot wait (a signal, the end of the desktop session): nobody may be
+    // there to answer, and the program must end within seconds. While set, no dialog opens and
+    // no provider is asked: a message is written to standard error, and a question is written
+    // there with the answer that changes nothing (No, Cancel, no text, no file, no colour).
+    static void setNobodyToAnswer(bool nobody);
+    static bool nobodyToAnswer();
+
     // Installs another provider; nullptr puts Qt's dialogs back. The caller keeps ownership.
     static void install(DialogProvider* provider);
     static DialogProvider& provider();

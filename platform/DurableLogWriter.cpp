@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -299,8 +300,10 @@ void DurableLogWriter::flushPending(Log& log, bool force) {
     }
     log.written += count;
     log.writtenInSpell += count;
-    if (!complete)
+    if (!complete) {
+        log.lastFailure = reason;
         return;
+    }
     if (log.inSpell) {
         std::string text = log.label + " written again to " + log.activePath + ": " +
                            std::to_string(log.writtenInSpell) +
@@ -333,6 +336,7 @@ bool DurableLogWriter::append(int index, const std::string& row) {
         ++log.written;
         return true;
     }
+    log.lastFailure = reason;
     if (log.options.waitsOnlyForRoom && !OutOfSpace(error) && error != EROFS)
         return false;
     queue(log, row);
@@ -367,8 +371,19 @@ std::vector<DurableLogWriter::Waiting> DurableLogWriter::waiting() const {
     for (const Log& log : logs_)
         if (!log.pending.empty())
             logs.push_back({log.label, log.activePath.empty() ? log.path : log.activePath,
-                            log.pending.size()});
+                            log.pending.size(), int(&log - logs_.data())});
     return logs;
+}
+
+size_t DurableLogWriter::pendingRowsStartingWith(int log, std::string_view prefix) const {
+    const std::deque<std::string>& pending = logs_.at(size_t(log)).pending;
+    return size_t(std::count_if(pending.begin(), pending.end(), [prefix](const std::string& row) {
+        return std::string_view(row).substr(0, prefix.size()) == prefix;
+    }));
+}
+
+std::string DurableLogWriter::lastFailure(int log) const {
+    return logs_.at(size_t(log)).lastFailure;
 }
 
 uint64_t DurableLogWriter::lostRows(int log) const {

@@ -104,10 +104,16 @@ public:
         std::string label;
         std::string path; // the file the rows wait for
         size_t rows = 0;
+        int log = -1;
     };
     // The logs whose rows wait, in the order they were added.
     std::vector<Waiting> waiting() const;
     uint64_t lostRows(int log) const;
+    // Rows of the log waiting in memory that begin with `prefix`.
+    size_t pendingRowsStartingWith(int log, std::string_view prefix) const;
+    // Why the log's last write that failed did (the system's text: "No space left on device");
+    // empty before any failed.
+    std::string lastFailure(int log) const;
     // The file the log's rows last went to (an alternate, maybe); empty before the first.
     std::string activePath(int log) const;
     // Rows and header bytes written, for tests and reports.
@@ -131,6 +137,7 @@ private:
         uint64_t writtenInSpell = 0;
         bool lossReported = false;
         bool cutFailureTold = false;
+        std::string lastFailure;
     };
 
     // Writes `data`, whole rows ending at the offsets `rowEnds`, to the log's file or an

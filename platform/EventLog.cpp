@@ -30,7 +30,8 @@ bool AutoEventLog(const std::string& text, const std::string& fileName) {
     return AppendEventsLogLine("Auto Event:\t" + DateTimeText(Clock::now()) + "\t" + text, fileName);
 }
 
-bool AppendEventsLogLine(const std::string& line, const std::string& fileName) {
+bool AppendEventsLogLine(const std::string& line, const std::string& fileName,
+                         std::string* whyNot) {
     std::lock_guard lock(writerMutex);
     DurableLogWriter& writer = Writer();
     // A missing folder is not the events log's to make (the survey's writers make the day
@@ -38,7 +39,10 @@ bool AppendEventsLogLine(const std::string& line, const std::string& fileName) {
     const int log =
         writer.addLog(fileName, std::string(), false, "Events log",
                       {.endsTornLine = false, .makesFolder = false, .waitsOnlyForRoom = true});
-    return writer.append(log, "\n" + line);
+    const bool written = writer.append(log, "\n" + line);
+    if (!written && whyNot)
+        *whyNot = writer.lastFailure(log);
+    return written;
 }
 
 void RetryWaitingEventsLogLines(bool force) {
@@ -50,6 +54,13 @@ std::vector<WaitingEventsLog> WaitingEventsLogLines() {
     std::lock_guard lock(writerMutex);
     std::vector<WaitingEventsLog> logs;
     for (const DurableLogWriter::Waiting& waiting : Writer().waiting())
-        logs.push_back({waiting.path, waiting.rows});
+        logs.push_back({waiting.path, waiting.rows,
+                        Writer().pendingRowsStartingWith(
+                            waiting.log, std::string("\n") + kEventMarkEntryStart)});
     return logs;
+}
+
+void SetEventsLogWriteCall(DurableLogWriter::WriteCall call) {
+    std::lock_guard lock(writerMutex);
+    Writer().setWriteCall(std::move(call));
 }

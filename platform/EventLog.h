@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DurableLogWriter.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -17,15 +19,25 @@ bool AutoEventLog(const std::string& text, const std::string& fileName);
 
 // Appends one entry line that its writer has formatted itself, the way every entry of the
 // events log is appended: a line feed, then `line`, checked that every byte was written, or
-// waiting as above.
-bool AppendEventsLogLine(const std::string& line, const std::string& fileName);
+// waiting as above. When it is not in the file, `whyNot` (when given) gets why the file could
+// not take it ("No space left on device").
+bool AppendEventsLogLine(const std::string& line, const std::string& fileName,
+                         std::string* whyNot = nullptr);
 
 // Writes the entries that wait, when a second has passed since the last try (or `force`).
 void RetryWaitingEventsLogLines(bool force = false);
 
+// How an event mark's entry begins (after its line feed).
+inline constexpr const char* kEventMarkEntryStart = "Event No:";
+
 struct WaitingEventsLog {
     std::string path;
     size_t lines = 0;
+    size_t eventMarks = 0; // of the lines, the event marks' entries
 };
 // The events logs whose entries wait in memory.
 std::vector<WaitingEventsLog> WaitingEventsLogLines();
+
+// The write() every events log's entries go through: ::write, unless a test stands a full disk
+// in for it (an empty call puts ::write back).
+void SetEventsLogWriteCall(DurableLogWriter::WriteCall call);

@@ -12,6 +12,14 @@
 #include <iostream>
 #include <iterator>
 
+namespace {
+
+// The logs' names in the writer's reports and in what waits.
+const std::string SurveyLogLabel = "Survey log";
+const std::string XyzLogLabel = "Simple XYZ log";
+
+} // namespace
+
 AcquisitionCore::AcquisitionCore(Reporter report, Reporter eventLog, SounderScanFunction scan,
                                  AcquisitionState* sharedState)
     : State(sharedState ? *sharedState : ownState_), report_(std::move(report)),
@@ -47,8 +55,8 @@ void AcquisitionCore::BeginRun(const SetupValues& setup, const GeodeticSnapshot&
     geodetic_ = geodetic;
     projector_ = std::make_unique<GridProjector>(geodetic);
     // The writer of the earlier runs: rows of theirs that still wait go first.
-    surveyLog_ = writer_->addLog(surveyLogPath, kSurveyLogHeader, true, "Survey log");
-    xyzLog_ = writer_->addLog(xyzLogPath, kSimpleXyzHeader, false, "Simple XYZ log");
+    surveyLog_ = writer_->addLog(surveyLogPath, kSurveyLogHeader, true, SurveyLogLabel);
+    xyzLog_ = writer_->addLog(xyzLogPath, kSimpleXyzHeader, false, XyzLogLabel);
     logFolders_.clear();
     for (const std::string& path : {surveyLogPath, xyzLogPath})
         logFolders_.push_back(std::filesystem::path(path).parent_path().string());
@@ -143,6 +151,14 @@ std::vector<std::string> AcquisitionCore::WaitingTexts() const {
     for (const WaitingBlock& block : waitingBlocks_)
         texts.push_back("Geodesy log " + block.path + ": the run's geodetic parameters");
     return texts;
+}
+
+AcquisitionCore::WaitingKinds AcquisitionCore::WaitingByKind() const {
+    WaitingKinds kinds;
+    for (const DurableLogWriter::Waiting& log : writer_->waiting())
+        (log.label == SurveyLogLabel ? kinds.soundings : kinds.xyzRows) += log.rows;
+    kinds.geodesyBlocks = waitingBlocks_.size();
+    return kinds;
 }
 
 void AcquisitionCore::EndRun() {

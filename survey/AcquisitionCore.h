@@ -82,6 +82,14 @@ public:
     bool SomethingWaits() const;
     // What waits, one "<count> rows of the <log> <path>" (or geodesy block) text per file.
     std::vector<std::string> WaitingTexts() const;
+    // What waits, by kind: a survey log row is one sounding, and its simple XYZ row may or may
+    // not wait with it.
+    struct WaitingKinds {
+        size_t soundings = 0;
+        size_t xyzRows = 0;
+        size_t geodesyBlocks = 0;
+    };
+    WaitingKinds WaitingByKind() const;
     bool Running() const { return running_; }
 
     // A GNSS line (steps the port's parser does not do). `setupTexts` is given while the set-up

@@ -24,7 +24,7 @@ std::string MarkTimeText(const LocalDateTime& when) {
 std::string EventMarkEntry(int number, const LocalDateTime& when, double easting, double northing,
                            const std::string& depthHigh, const std::string& depthLow,
                            double gridHeading) {
-    return "\nEvent No:" + std::to_string(number) + ",Date & Time:" + MarkTimeText(when) +
+    return "\n" + std::string(kEventMarkEntryStart) + std::to_string(number) + ",Date & Time:" + MarkTimeText(when) +
            ",Easting:" + FormatLogFixed(easting, 2) + ",Northing:" + FormatLogFixed(northing, 2) +
            ",True Depth:" + depthHigh + ",True Depth:" + depthLow +
            ",Heading:" + FormatLogFixed(gridHeading, 2);
@@ -48,14 +48,15 @@ EventMarkResult AddEventMark(CanvasModel& canvas, const QString& settingsFile,
                        values.depthHigh, values.depthLow, values.gridHeading);
     // Through the events log's own writer, so that a mark made while the disk is full waits in
     // memory behind the entries before it instead of being lost or going in out of order.
-    result.logged = AppendEventsLogLine(entry.substr(1), eventsLogPath);
+    std::string whyNot;
+    result.logged = AppendEventsLogLine(entry.substr(1), eventsLogPath, &whyNot);
     if (!result.logged) {
         const std::vector<WaitingEventsLog> waiting = WaitingEventsLogLines();
         const bool waits = std::any_of(waiting.begin(), waiting.end(), [&](const auto& log) {
             return log.path == eventsLogPath;
         });
         result.error = "Event " + std::to_string(result.number) + " was not written to " +
-                       eventsLogPath +
+                       eventsLogPath + (whyNot.empty() ? "" : " (" + whyNot + ")") +
                        (waits ? ": it waits in memory for room on the disk and goes in once there "
                                 "is room"
                               : "");

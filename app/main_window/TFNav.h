@@ -295,12 +295,14 @@ public:
     void RealtimeClick();
     // Start/Stop's caption and colours and the tool bar's colour for the acquisition state.
     void ShowAcquisitionState(bool running);
-    // Whether a close of the operator's may go on while survey rows wait in memory for room on
-    // the disk: asked through the dialogs. Waiting puts the close off until every row is
-    // written (a Start in between calls it off); closing loses them.
+    // Whether a close of the operator's may go on while anything waits in memory for room on
+    // the disk (soundings, simple XYZ rows, geodesy blocks, events-log entries and event
+    // marks): asked through the dialogs, naming each. Waiting puts the close off until all of
+    // it is written (a Start in between calls it off); closing loses it.
     bool WaitingRowsLetClose();
-    // Closes without asking, for an end that cannot wait (a signal, the end of the desktop
-    // session): the rows still waiting get one more try, and what is lost is said.
+    // Closes without asking or showing anything, for an end that cannot wait (a signal, the
+    // end of the desktop session): what waits gets one more try, and what is lost and what
+    // failed is said on standard error (and in the events log where it can be written).
     void CloseWithoutWaiting();
     // The map tick; the map's own work fills it.
     // ---- The map tick and event marks (TFNavMapTick.cpp) ----

@@ -335,31 +335,82 @@ void TFNav::RealtimeClick() {
     });
 }
 
+namespace {
+
+// Writes whatever waits in memory for room: the survey's rows and geodesy blocks, then the
+// events log's entries (the survey may have logged what became of its rows). True when nothing
+// waits any more.
+bool WriteWhatWaits(AcquisitionSession* acquisition) {
+    const bool surveyWritten = !acquisition || acquisition->WriteWaitingRows();
+    RetryWaitingEventsLogLines(true);
+    return surveyWritten && WaitingEventsLogLines().empty();
+}
+
+QString Counted(size_t count, const char* one, const char* more) {
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : more));
+}
+
+// The close's question: each kind that waits with its count, then each file.
+QString WaitingQuestion(const AcquisitionCore* core) {
+    QStringList kinds;
+    QString files;
+    if (core) {
+        const AcquisitionCore::WaitingKinds waiting = core->WaitingByKind();
+        if (waiting.soundings > 0)
+            kinds << Counted(waiting.soundings, "sounding", "soundings");
+        if (waiting.xyzRows > 0)
+            kinds << Counted(waiting.xyzRows, "simple XYZ row", "simple XYZ rows");
+        if (waiting.geodesyBlocks == 1)
+            kinds << QStringLiteral("the run's geodetic parameters");
+        else if (waiting.geodesyBlocks > 1)
+            kinds << QStringLiteral("the geodetic parameters of %1 runs").arg(waiting.geodesyBlocks);
+        for (const std::string& text : core->WaitingTexts())
+            files += QStringLiteral("\n") + QString::fromStdString(text);
+    }
+    size_t entries = 0, marks = 0;
+    for (const WaitingEventsLog& log : WaitingEventsLogLines()) {
+        entries += log.lines;
+        marks += log.eventMarks;
+        QString count = log.eventMarks == log.lines
+                            ? Counted(log.eventMarks, "event mark", "event marks")
+                            : Counted(log.lines, "entry", "entries");
+        if (log.eventMarks > 0 && log.eventMarks < log.lines)
+            count += QStringLiteral(", %1 of them %2")
+                         .arg(log.eventMarks)
+                         .arg(QLatin1String(log.eventMarks == 1 ? "an event mark" : "event marks"));
+        files += QStringLiteral("\nEvents log %1: %2").arg(QString::fromStdString(log.path), count);
+    }
+    if (entries > 0 && marks == entries)
+        kinds << Counted(marks, "event mark", "event marks");
+    else if (entries > 0)
+        kinds << Counted(entries, "events-log entry", "events-log entries") +
+                     (marks > 0 ? QStringLiteral(" (%1)").arg(Counted(marks, "event mark",
+                                                                      "event marks"))
+                                : QString());
+    QString listed = kinds.join(QStringLiteral(", "));
+    if (kinds.size() > 1)
+        listed = kinds.mid(0, kinds.size() - 1).join(QStringLiteral(", ")) +
+                 QStringLiteral(" and ") + kinds.last();
+    return QStringLiteral("Not in their files yet, waiting in memory for room on the disk: %1."
+                          "%2\n\nWait until room is freed? Yes: the program keeps trying and "
+                          "closes once they are written. No: it closes now and they are lost.")
+        .arg(listed, files);
+}
+
+} // namespace
+
 bool TFNav::WaitingRowsLetClose() {
     if (closeWhenWritten_)
         closeWhenWritten_->stop();
-    if (!Acquisition || Acquisition->WriteWaitingRows())
+    if (WriteWhatWaits(Acquisition))
         return true;
-    const AcquisitionCore& core = Acquisition->Core();
-    QString files;
-    for (const std::string& text : core.WaitingTexts())
-        files += QStringLiteral("\n") + QString::fromStdString(text);
-    // Only the run's geodetic parameters may wait: the question names what would be lost.
-    const QString waiting =
-        core.WaitingRows() > 0 ? QStringLiteral("%1 survey rows").arg(core.WaitingRows())
-                               : QStringLiteral("The run's geodetic parameters");
-    const QString question =
-        QStringLiteral("%1 wait in memory for room on the disk and are not in their files "
-                       "yet:%2\n\nWait until room is freed? Yes: the program keeps trying and "
-                       "closes once they are written. No: it closes now and they are lost.")
-            .arg(waiting, files);
-    if (!Dialogs::confirmYesNo(question))
+    if (!Dialogs::confirmYesNo(WaitingQuestion(Acquisition ? &Acquisition->Core() : nullptr)))
         return true;
     if (!closeWhenWritten_) {
         closeWhenWritten_ = new QTimer(this);
         closeWhenWritten_->setInterval(int(DurableLogWriter::kRetryIntervalMs));
         connect(closeWhenWritten_, &QTimer::timeout, this, [this] {
-            if (Acquisition && !Acquisition->WriteWaitingRows())
+            if (!WriteWhatWaits(Acquisition))
                 return;
             closeWhenWritten_->stop();
             close();
@@ -371,5 +422,9 @@ bool TFNav::WaitingRowsLetClose() {
 
 void TFNav::CloseWithoutWaiting() {
     endCannotWait_ = true;
+    // Nobody may be there to answer, and a kill follows a shutdown's signal: every window of
+    // the closing steps (a failed auto-save, a settings file that cannot be written, a tool
+    // window's own report) goes to standard error instead of waiting for an OK.
+    Dialogs::setNobodyToAnswer(true);
     close();
 }

@@ -161,6 +161,8 @@ void DestroyApplicationWindows() {
         delete last.window;
         last.clearPointer();
     }
+    // An end that could not wait is over with its windows.
+    Dialogs::setNobodyToAnswer(false);
 }
 
 void EndProgramOrderly() {

@@ -7,14 +7,17 @@
 #include "platform/DataPaths.h"
 #include "platform/EventLog.h"
 #include "platform/FileIO.h"
+#include "tests/support/CapturedStandardError.h"
 #include "tests/support/EventLoopWait.h"
 #include "tools/devsim/PseudoTerminal.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QTemporaryFile>
 #include <QToolButton>
 
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -34,6 +37,16 @@ protected:
     void TearDown() override {
         StartedProgram::TearDown();
         SurveyAcquisitionState() = AcquisitionState();
+        SetEventsLogWriteCall({});
+        RetryWaitingEventsLogLines(true);
+    }
+
+    // The events log's disk is full: every entry from now on waits.
+    static void fillTheEventsLogsDisk() {
+        SetEventsLogWriteCall([](int, const char*, size_t) -> ssize_t {
+            errno = ENOSPC;
+            return -1;
+        });
     }
 
     // Three soundings' rows in each log, waiting when Stop is pressed.
@@ -72,7 +85,11 @@ TEST_F(CloseWithRowsWaiting, ClosingAsksAndWaitingPutsTheCloseOffUntilTheRowsAre
     QApplication::processEvents();
     ASSERT_EQ(dialogs.questions.size(), 1);
     const std::string question = dialogs.questions[0].toStdString();
-    EXPECT_EQ(question.rfind("6 survey rows wait in memory for room on the disk", 0), 0u)
+    // Each log's rows counted apart: the survey log's are the soundings.
+    EXPECT_EQ(question.rfind("Not in their files yet, waiting in memory for room on the disk: 3 "
+                             "soundings and 3 simple XYZ rows.\n",
+                             0),
+              0u)
         << question;
     EXPECT_NE(question.find(CoordinatesLogPath + ": 3 rows"), std::string::npos) << question;
     EXPECT_TRUE(FNav->isVisible()) << "the close waits for the room";
@@ -102,34 +119,6 @@ TEST_F(CloseWithRowsWaiting, ClosingTheWindowAndLosingTheRowsClosesAtOnceAndLogs
         << events;
 }
 
-// Standard error written to a file while the scope lives.
-class CapturedStandardError {
-public:
-    CapturedStandardError() {
-        file_.open();
-        std::fflush(stderr);
-        saved_ = ::dup(2);
-        ::dup2(file_.handle(), 2);
-    }
-    ~CapturedStandardError() { restore(); }
-    std::string text() {
-        restore();
-        return ReadWholeFile(file_.fileName().toStdString()).value_or("");
-    }
-
-private:
-    void restore() {
-        if (saved_ < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(saved_, 2);
-        ::close(saved_);
-        saved_ = -1;
-    }
-    QTemporaryFile file_;
-    int saved_ = -1;
-};
-
 TEST_F(CloseWithRowsWaiting, AnEndBySignalCannotWaitAndSaysOnStandardErrorWhatIsLost) {
     ASSERT_NO_FATAL_FAILURE(runWithRowsWaiting());
     CapturedStandardError standardError;
@@ -148,6 +137,60 @@ TEST_F(CloseWithRowsWaiting, AnEndBySignalCannotWaitAndSaysOnStandardErrorWhatIs
     const std::string events = ReadWholeFile(EventsLogPath()).value_or("");
     EXPECT_NE(events.find("Survey log " + CoordinatesLogPath + ": 3 rows"), std::string::npos)
         << "and in the events log, which can be written";
+}
+
+// An event mark is kept as a survey row is: when the events log finds no room it waits, the
+// operator is told why, and closing asks first, also when nothing else waits.
+TEST_F(CloseWithRowsWaiting, AnEventMarkWaitingForRoomIsToldWhyAndTheCloseAsksForIt) {
+    for (const DialogAnswer answer : {DialogAnswer::Yes, DialogAnswer::No}) {
+        SCOPED_TRACE(answer == DialogAnswer::Yes ? "wait for room" : "close and lose it");
+        ScriptedDialogs& dialogs = TestEnvironment::dialogs();
+        dialogs.clear();
+        start();
+        fillTheEventsLogsDisk();
+        FNav->MarkEvent1->trigger();
+        const int number =
+            IniFile(TestEnvironment::settingsFile())
+                .readInteger(QStringLiteral("EVENTS"), QStringLiteral("Event Number"), 0);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        const std::string told = dialogs.messages[0].text.toStdString();
+        EXPECT_EQ(told, "Event " + std::to_string(number) + " was not written to " +
+                            EventsLogPath() + " (" + std::strerror(ENOSPC) +
+                            "): it waits in memory for room on the disk and goes in once there "
+                            "is room");
+
+        CapturedStandardError standardError;
+        dialogs.answer(answer);
+        FNav->Exit1->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(dialogs.questions.size(), 1) << "the close asks, though no survey row waits";
+        const std::string question = dialogs.questions[0].toStdString();
+        EXPECT_EQ(question.rfind("Not in their files yet, waiting in memory for room on the "
+                                 "disk: 1 event mark.\nEvents log " +
+                                     EventsLogPath() + ": 1 event mark\n\n",
+                                 0),
+                  0u)
+            << question;
+        const std::string entry = "Event No:" + std::to_string(number) + ",";
+        if (answer == DialogAnswer::Yes) {
+            EXPECT_TRUE(FNav->isVisible()) << "the close waits for the room";
+            SetEventsLogWriteCall({});
+            ASSERT_TRUE(WaitUntil([] { return !FNav->isVisible(); }, 10000))
+                << "closed once the mark is written";
+            EXPECT_NE(ReadWholeFile(EventsLogPath()).value_or("").find(entry), std::string::npos);
+            DestroyApplicationWindows();
+        } else {
+            EXPECT_FALSE(FNav->isVisible());
+            DestroyApplicationWindows();
+            EXPECT_EQ(ReadWholeFile(EventsLogPath()).value_or("").find(entry), std::string::npos);
+            EXPECT_NE(standardError.text().find("Not written for want of room when the program "
+                                                "ended, and lost: Events log " +
+                                                EventsLogPath()),
+                      std::string::npos);
+        }
+        SetEventsLogWriteCall({});
+        RetryWaitingEventsLogLines(true);
+    }
 }
 
 } // namespace
