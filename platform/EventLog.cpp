@@ -60,6 +60,20 @@ std::vector<WaitingEventsLog> WaitingEventsLogLines() {
     return logs;
 }
 
+std::string WaitingEventsLogText(const WaitingEventsLog& log) {
+    const auto counted = [](size_t count, const char* one, const char* more) {
+        return std::to_string(count) + " " + (count == 1 ? one : more);
+    };
+    std::string text = "Events log " + log.path + ": ";
+    if (log.eventMarks == log.lines)
+        return text + counted(log.eventMarks, "event mark", "event marks");
+    text += counted(log.lines, "entry", "entries");
+    if (log.eventMarks > 0)
+        text += ", " + std::to_string(log.eventMarks) + " of them " +
+                (log.eventMarks == 1 ? "an event mark" : "event marks");
+    return text;
+}
+
 void SetEventsLogWriteCall(DurableLogWriter::WriteCall call) {
     std::lock_guard lock(writerMutex);
     Writer().setWriteCall(std::move(call));

@@ -37,6 +37,9 @@ struct WaitingEventsLog {
 };
 // The events logs whose entries wait in memory.
 std::vector<WaitingEventsLog> WaitingEventsLogLines();
+// What waits for one of them: "Events log <path>: 3 entries, 1 of them an event mark" (or
+// "...: 1 event mark" when that is all).
+std::string WaitingEventsLogText(const WaitingEventsLog& log);
 
 // The write() every events log's entries go through: ::write, unless a test stands a full disk
 // in for it (an empty call puts ::write back).

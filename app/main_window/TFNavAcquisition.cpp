@@ -371,14 +371,7 @@ QString WaitingQuestion(const AcquisitionCore* core) {
     for (const WaitingEventsLog& log : WaitingEventsLogLines()) {
         entries += log.lines;
         marks += log.eventMarks;
-        QString count = log.eventMarks == log.lines
-                            ? Counted(log.eventMarks, "event mark", "event marks")
-                            : Counted(log.lines, "entry", "entries");
-        if (log.eventMarks > 0 && log.eventMarks < log.lines)
-            count += QStringLiteral(", %1 of them %2")
-                         .arg(log.eventMarks)
-                         .arg(QLatin1String(log.eventMarks == 1 ? "an event mark" : "event marks"));
-        files += QStringLiteral("\nEvents log %1: %2").arg(QString::fromStdString(log.path), count);
+        files += QStringLiteral("\n") + QString::fromStdString(WaitingEventsLogText(log));
     }
     if (entries > 0 && marks == entries)
         kinds << Counted(marks, "event mark", "event marks");

@@ -142,9 +142,8 @@ void DestroyApplicationWindows() {
     const auto reportLostEvents = qScopeGuard([] {
         RetryWaitingEventsLogLines(true);
         for (const WaitingEventsLog& log : WaitingEventsLogLines())
-            std::cerr << "Not written for want of room when the program ended, and lost: Events "
-                         "log "
-                      << log.path << ": " << log.lines << " lines" << std::endl;
+            std::cerr << "Not written for want of room when the program ended, and lost: "
+                      << WaitingEventsLogText(log) << std::endl;
     });
     StopPlacingFirstShownWindows();
     Dialogs::keepFileDialogsClearOf(nullptr);

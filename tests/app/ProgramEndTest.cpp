@@ -8,6 +8,8 @@
 #include "platform/IniFile.h"
 
 #include "tests/support/EventLoopWait.h"
+#include "tests/survey/FillingDisk.h"
+#include "tests/survey/SmallFileSystem.h"
 
 #include <QAction>
 #include <QDir>
@@ -16,10 +18,16 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <chrono>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -114,6 +122,118 @@ TEST(ProgramEndBySignal, EachEndSignalRunsTheClosingStepsOfTheRealProgram) {
             for (const char* key : {"Left", "Top", "Width", "Height"})
                 EXPECT_FALSE(ini.readString(QString::fromLatin1(window), QString::fromLatin1(key)).isEmpty())
                     << window << " " << key;
+    }
+}
+
+// What became of the program a child started on a file system of its own, as the child's exit
+// code tells it.
+enum FullDiskEnd {
+    EndedByItself = 0,
+    NoMainWindow = 10,
+    NotEndedWithinFiveSeconds = 11,
+    EndedBadly = 12,
+    CannotStartIt = 13,
+};
+
+// Starts the built program with its HOME (its data folders, its events log, the day's project
+// folder) on the small file system at `disk`, fills that file system once the main window is
+// made, sends `signalNumber` and waits for the end five seconds at most. Runs in the child of
+// RunOnASmallFileSystem: plain system calls only, the environment made before the fork.
+int EndTheProgramOnAFullDisk(const std::string& program, const std::string& disk,
+                             char* const* environment, const std::string& standardError,
+                             int signalNumber) {
+    using Clock = std::chrono::steady_clock;
+    const std::string home = disk + "/home";
+    std::error_code error;
+    fs::create_directories(home, error);
+    const pid_t pid = fork();
+    if (pid < 0)
+        return CannotStartIt;
+    if (pid == 0) {
+        const int output = ::open(standardError.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (output >= 0)
+            ::dup2(output, 2);
+        const char* const arguments[] = {program.c_str(), nullptr};
+        ::execve(program.c_str(), const_cast<char* const*>(arguments), environment);
+        _exit(127);
+    }
+    const auto waitFor = [](const std::function<bool()>& done, std::chrono::milliseconds limit) {
+        const auto deadline = Clock::now() + limit;
+        while (!done()) {
+            if (Clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    };
+    int status = 0;
+    bool ended = false;
+    const auto endedNow = [&] {
+        ended = ended || ::waitpid(pid, &status, WNOHANG) == pid;
+        return ended;
+    };
+    const bool made = waitFor(
+        [&] {
+            return endedNow() ||
+                   !RunningProgram::findUnder(home + "/WJT", [](const fs::path& path) {
+                        return path.filename() == "MP4";
+                    }).empty();
+        },
+        std::chrono::seconds(30));
+    if (!made || ended) {
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+        return NoMainWindow;
+    }
+    FillerFileDisk(disk + "/filler").fill();
+    ::kill(pid, signalNumber);
+    if (!waitFor(endedNow, std::chrono::seconds(5))) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return NotEndedWithinFiveSeconds;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? EndedByItself : EndedBadly;
+}
+
+// A shutdown sends SIGTERM and, seconds later, SIGKILL: on a full disk, where the auto-save of
+// the closing steps fails, no box may wait for an OK nobody gives. The program ends by itself
+// and says on standard error what failed and what is lost.
+TEST(ProgramEndBySignal, OnAFullDiskEachEndSignalEndsTheRealProgramWithinSecondsAndSaysWhatIsLost) {
+    for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(signalNumber));
+        RunningProgram program;
+        const std::string disk = program.folder() + "/disk";
+        const std::string standardError = program.folder() + "/standard-error";
+        fs::create_directory(disk);
+        std::vector<std::string> variables;
+        for (const QString& variable : QProcessEnvironment::systemEnvironment().toStringList())
+            if (!variable.startsWith(QStringLiteral("HOME=")) &&
+                !variable.startsWith(QStringLiteral("QT_QPA_PLATFORM=")))
+                variables.push_back(variable.toStdString());
+        variables.push_back("HOME=" + disk + "/home");
+        variables.push_back("QT_QPA_PLATFORM=offscreen");
+        std::vector<char*> environment;
+        for (std::string& variable : variables)
+            environment.push_back(variable.data());
+        environment.push_back(nullptr);
+        const std::string programFile = program.programFile().toStdString();
+
+        const int code = RunOnASmallFileSystem(disk, "2m", [&] {
+            return EndTheProgramOnAFullDisk(programFile, disk, environment.data(), standardError,
+                                            signalNumber);
+        });
+        if (code == kCannotMountASmallFileSystem)
+            GTEST_SKIP() << "no file system of a limited size can be mounted here";
+        const std::string said = FileText(standardError);
+        ASSERT_EQ(code, EndedByItself) << said;
+        EXPECT_NE(said.find("Save failed: " + disk + "/home/WJT/"), std::string::npos) << said;
+        EXPECT_NE(said.find("Not written for want of room when the program ended, and lost: "
+                            "Events log " +
+                            disk + "/home/WJT/"),
+                  std::string::npos)
+            << said;
     }
 }
 
