@@ -495,3 +495,83 @@ TEST_F(DayOfThreeRecordings, SoundingsCountedAtStopLieAfterTheLastRow) {
                          "100011025, is not logged after its last row (sounding 217) nor among "
                          "the 2 counted as not logged at Stop");
 }
+
+TEST_F(DayOfThreeRecordings, ARecordingEndedByClosingTheProgramEndsAtTheClosesLines) {
+    // Closed instead of stopped: the close reads the ports a last time (when Stop would have
+    // been pressed), waits 50 ms, closes them and saves the map; there is no Realtime STOPPED.
+    // Recording 2 is followed by a new run of the program, recording 3 ends the day.
+    const struct {
+        size_t recording;
+        const char* closedAt;
+        const char* lostAtTheEdge;
+    } cases[] = {
+        {1, "2024-05-03 100011080",
+         "recording 2: sounding 220, played before the program's close at 2024-05-03 100011080, "
+         "is not logged after its last row (sounding 219)"},
+        {2, "2024-05-03 100018080",
+         "recording 3: sounding 360, played before the program's close at 2024-05-03 100018080, "
+         "is not logged after its last row (sounding 359)"},
+    };
+    const auto toldBefore = told;
+    for (const auto& closed : cases) {
+        SCOPED_TRACE(closed.closedAt);
+        told = toldBefore;
+        const int64_t pressed = recordings[closed.recording].second * 50 + 25;
+        std::erase_if(told, [&](const auto& line) { return line.first >= pressed - 1 &&
+                                                           line.first <= pressed; });
+        told.push_back({pressed + 50, "Disconnected from GPS on COM1"});
+        told.push_back({pressed + 55, "Auto-saved: " + day + "WJT/2024-05-03 1000.wjt"});
+        const long next = recordings[closed.recording].second + 1;
+        const std::string unsure =
+            "recording " + std::to_string(closed.recording + 1) + ": sounding " +
+            std::to_string(next) + ", played about when the program's close at " +
+            closed.closedAt +
+            " ended it: whether the program read it before its ports closed, the row times "
+            "cannot tell\n";
+
+        const SurveyDayCheck whole = check(logs, true);
+        EXPECT_EQ(Joined(whole.faults), "");
+        EXPECT_EQ(Joined(whole.notChecked), unsure + RtkColumnsNotChecked)
+            << "the soundings after the close are known not to be due";
+        // A row lost at the close's edge is found as one lost at Stop is.
+        EXPECT_EQ(Joined(check(without(recordings[closed.recording].second), true).faults),
+                  "1 soundings played while recording (from Realtime STARTED to STOPPED) are "
+                  "not logged, and none of the 0 the events log counted as not logged (each "
+                  "placed where its spell ended) stands for them\n" +
+                      std::string(closed.lostAtTheEdge) + "\n");
+    }
+}
+
+TEST_F(DayOfThreeRecordings, ADayFolderMadeAgainDuringARecordingHoldsTheRestOfThatRecording) {
+    // The day folder was moved away during recording 2: sounding 180's row found it gone, the
+    // program made it again, said so, and went on in it. The folder holds the rest of recording
+    // 2 and recording 3; its events log begins with the message, its geodesy log with the run's
+    // block written again.
+    logs = Logs();
+    AddRows(logs, scripts, 180, 220);
+    AddRows(logs, scripts, 300, 360);
+    geodesy.clear();
+    for (const std::string& line : GeodesyLogHeader(RunStart))
+        geodesy += line + "\r\n";
+    for (const int64_t started : {150 * 50 - 25, 300 * 50 - 25})
+        for (const std::string& line :
+             GeodesyLogBlock(GeodeticTexts{}, After(RunStart, started - 5)))
+            geodesy += line + "\r\n";
+    std::erase_if(told, [](const auto& line) { return line.first < 180 * 50; });
+    // Measured before the program found the folder gone: the message comes a moment after.
+    told.push_back({180 * 50 + 2, "The folder " + day +
+                                      " was missing during the run and has been made again; the "
+                                      "survey logs go on in it, and the run's geodetic "
+                                      "parameters are written again to " +
+                                      day + "LOG/2024-05-03 Geodesy.txt"});
+
+    const SurveyDayCheck found = check(logs, true);
+    EXPECT_EQ(Joined(found.faults), "");
+    EXPECT_EQ(Joined(found.notChecked), RtkColumnsNotChecked);
+    // The recording goes on in the folder: a row lost in it is still found.
+    EXPECT_EQ(Joined(check(without(200), true).faults),
+              "1 soundings played while recording (from Realtime STARTED to STOPPED) are not "
+              "logged, and none of the 0 the events log counted as not logged (each placed "
+              "where its spell ended) stands for them\nrecording 1: sounding 200, between its "
+              "rows of soundings 199 and 201, is neither logged nor counted as not logged\n");
+}

@@ -87,6 +87,20 @@ constexpr size_t kEdgeRows = 200;
 // not that row.
 constexpr int64_t kSpellRowMs = kSoundingMs / 2;
 constexpr const char* kSpellTold = "Soundings not logged without a GNSS position: ";
+// The close waits this long between reading the ports a last time and closing them: what the
+// devices send meanwhile is not read.
+constexpr int64_t kCloseWaitMs = 50;
+// The program says so when a folder of the run was gone and had to be made again.
+constexpr const char* kFolderMadeAgain = " was missing during the run and has been made again";
+
+// What began and what ended a recording, for the check's sentences.
+std::string StartName(const SurveyRecording& recording) {
+    return recording.continued ? "the day folder made again at " : "Realtime STARTED at ";
+}
+
+std::string EndName(const SurveyRecording& recording) {
+    return recording.endedByClose ? "the program's close at " : "Realtime STOPPED at ";
+}
 
 // A time key "YYYY-MM-DD hhnnsszzz" as milliseconds on one scale with every other.
 std::optional<int64_t> Milliseconds(const std::string& key) {
@@ -148,7 +162,10 @@ std::pair<long, long> BeforeFirstRow(const Span& span, long first, int64_t start
 // receiver's port closed (less the allowance), those after it up to `unsure` about then.
 std::pair<long, long> AfterLastRow(const Span& span, long last, long total,
                                    const SurveyRecording& recording, int64_t stopped) {
-    const int64_t closing = Milliseconds(recording.portsClosing).value_or(stopped);
+    const std::optional<int64_t> portsClosing = Milliseconds(recording.portsClosing);
+    const int64_t closing = !portsClosing            ? stopped
+                            : recording.endedByClose ? *portsClosing - kCloseWaitMs
+                                                     : *portsClosing;
     const auto [earliest, latest] = EdgeLags(span.lags, false);
     long k = last + 1;
     while (k < total && latest + kSoundingMs * k < closing - kEdgeAllowanceMs)
@@ -159,10 +176,20 @@ std::pair<long, long> AfterLastRow(const Span& span, long last, long total,
     return {due, k - 1};
 }
 
+// Whether the recording had begun by `time`. The row that found the day folder gone was
+// measured before the program said it made the folder again, within a step.
+bool BegunBy(const SurveyRecording& recording, const std::string& time) {
+    if (recording.started <= time)
+        return true;
+    const std::optional<int64_t> started = Milliseconds(recording.started);
+    const std::optional<int64_t> at = Milliseconds(time);
+    return recording.continued && started && at && *started - *at <= kSoundingMs;
+}
+
 // The recording whose start and stop hold `time`, -1 for none.
 long RecordingAt(const std::vector<SurveyRecording>& recordings, const std::string& time) {
     long found = -1;
-    for (size_t i = 0; i < recordings.size() && recordings[i].started <= time; ++i)
+    for (size_t i = 0; i < recordings.size() && BegunBy(recordings[i], time); ++i)
         found = long(i);
     if (found >= 0 && !recordings[size_t(found)].stopped.empty() &&
         time > recordings[size_t(found)].stopped)
@@ -201,7 +228,7 @@ uint64_t CheckRecordingEdges(const std::vector<SurveyRecording>& recordings,
         }
         const std::optional<int64_t> started = Milliseconds(recording.started);
         if (!first || !started) {
-            unchecked.push_back(name + " (Realtime STARTED at " + recording.started +
+            unchecked.push_back(name + " (" + StartName(recording) + recording.started +
                                 "): no row with a time; what was played while it ran, the "
                                 "logs do not say");
             continue;
@@ -213,8 +240,8 @@ uint64_t CheckRecordingEdges(const std::vector<SurveyRecording>& recordings,
         if (dueFrom < edge) {
             due += uint64_t(edge - dueFrom);
             losses.push_back(
-                name + ": " + Range(dueFrom, edge - 1) + ", played after Realtime STARTED at " +
-                recording.started + ", " + them(dueFrom, edge - 1, "is", "are") +
+                name + ": " + Range(dueFrom, edge - 1) + ", played after " +
+                StartName(recording) + recording.started + ", " + them(dueFrom, edge - 1, "is", "are") +
                 " not logged before its first row (sounding " + std::to_string(first->first) + ")" +
                 (before > 0 ? " nor among the " + std::to_string(before) +
                                   " counted as not logged just before it"
@@ -222,8 +249,8 @@ uint64_t CheckRecordingEdges(const std::vector<SurveyRecording>& recordings,
         }
         if (unsureFrom < dueFrom)
             unchecked.push_back(name + ": " + Range(unsureFrom, dueFrom - 1) + ", played within " +
-                                std::to_string(kEdgeAllowanceMs) + " ms of Realtime STARTED at " +
-                                recording.started + ": whether the program could read " +
+                                std::to_string(kEdgeAllowanceMs) + " ms of " +
+                                StartName(recording) + recording.started + ": whether the program could read " +
                                 them(unsureFrom, dueFrom - 1, "it", "them") +
                                 " while recording, the row times cannot tell");
 
@@ -242,8 +269,8 @@ uint64_t CheckRecordingEdges(const std::vector<SurveyRecording>& recordings,
         if (dueTo > lastEdge) {
             due += uint64_t(dueTo - lastEdge);
             losses.push_back(
-                name + ": " + Range(lastEdge + 1, dueTo) + ", played before Realtime STOPPED at " +
-                recording.stopped + ", " + them(lastEdge + 1, dueTo, "is", "are") +
+                name + ": " + Range(lastEdge + 1, dueTo) + ", played before " +
+                EndName(recording) + recording.stopped + ", " + them(lastEdge + 1, dueTo, "is", "are") +
                 " not logged after its last row (sounding " + std::to_string(last->last) + ")" +
                 (after > 0
                      ? " nor among the " + std::to_string(after) + " counted as not logged at Stop"
@@ -251,7 +278,7 @@ uint64_t CheckRecordingEdges(const std::vector<SurveyRecording>& recordings,
         }
         if (unsureTo > dueTo)
             unchecked.push_back(name + ": " + Range(dueTo + 1, unsureTo) +
-                                ", played about when Realtime STOPPED at " + recording.stopped +
+                                ", played about when " + EndName(recording) + recording.stopped +
                                 " ended it: whether the program read " +
                                 them(dueTo + 1, unsureTo, "it", "them") +
                                 " before its ports closed, the row times cannot tell");
@@ -404,6 +431,19 @@ std::vector<std::string> RecordingStarts(const std::string& geodesyLog) {
 std::vector<SurveyRecording> RecordingsInEventsLog(const std::string& eventsLog) {
     std::vector<SurveyRecording> recordings;
     bool running = false;
+    // The running recording's close, once its ports closed and the map was saved next: the time
+    // of the save.
+    bool portsJustClosed = false;
+    std::string closedAt;
+    // A recording without "Realtime STOPPED" ended with the program, at its close's lines.
+    const auto endByTheClose = [&] {
+        if (running && !closedAt.empty()) {
+            recordings.back().stopped = closedAt;
+            recordings.back().endedByClose = true;
+        }
+        closedAt.clear();
+        portsJustClosed = false;
+    };
     std::istringstream lines(eventsLog);
     for (std::string line; std::getline(lines, line);) {
         if (!line.empty() && line.back() == '\r')
@@ -412,19 +452,34 @@ std::vector<SurveyRecording> RecordingsInEventsLog(const std::string& eventsLog)
         if (f.size() != 3 || f[0] != "Auto Event:")
             continue;
         const std::string time = TimeKey(f[1]);
+        const bool afterPortsClosed = portsJustClosed;
+        portsJustClosed = false;
         if (f[2] == "Realtime STARTED") {
+            endByTheClose();
             recordings.push_back({time, {}, {}, {}});
             running = true;
+        } else if (!running && f[2].rfind("The folder ", 0) == 0 &&
+                   f[2].find(kFolderMadeAgain) != std::string::npos) {
+            recordings.push_back({time, {}, {}, {}});
+            recordings.back().continued = true;
+            running = true;
+        } else if (running && afterPortsClosed &&
+                   (f[2].rfind("Auto-saved: ", 0) == 0 || f[2].rfind("Save failed: ", 0) == 0)) {
+            closedAt = time;
         } else if (running && f[2].rfind(kSpellTold, 0) == 0) {
             recordings.back().spells.push_back(
                 {time, std::strtoull(f[2].c_str() + std::strlen(kSpellTold), nullptr, 10)});
         } else if (running && f[2].rfind("Disconnected from GPS on ", 0) == 0) {
             recordings.back().portsClosing = time;
+            portsJustClosed = true;
+            closedAt.clear();
         } else if (running && f[2] == "Realtime STOPPED") {
             recordings.back().stopped = time;
             running = false;
+            closedAt.clear();
         }
     }
+    endByTheClose();
     return recordings;
 }
 

@@ -20,11 +20,21 @@ struct NoPositionSpell {
 // last "Disconnected from GPS on" before its stop (the receiver's port closes just before the
 // sounder's) and of its "Realtime STOPPED", each "YYYY-MM-DD hhnnsszzz"; empty when not logged.
 // `spells` are the spells without a position that ended while it ran, in order.
+//
+// A recording ended by closing the program has no "Realtime STOPPED": the close reads the ports
+// a last time, waits 50 ms, closes them ("Disconnected from GPS on") and saves the map
+// ("Auto-saved: " or "Save failed: " next): `stopped` is then the time of the save and
+// `endedByClose` is set. A day folder made again during a recording (moved or deleted) holds an
+// events log that begins with the program saying so ("The folder ... was missing during the run
+// and has been made again"): the recording goes on from there, `started` being that time and
+// `continued` set.
 struct SurveyRecording {
     std::string started;
     std::string portsClosing;
     std::string stopped;
     std::vector<NoPositionSpell> spells;
+    bool endedByClose = false;
+    bool continued = false;
 };
 
 // What the survey logs of a generated run must hold, given how the run was set up.

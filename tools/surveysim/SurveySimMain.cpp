@@ -19,7 +19,8 @@
 //
 // A day's run may start after the devices began the script, stop before its end, or press
 // Start more than once while they play on: the check covers what was played while recording
-// (from each "Realtime STARTED" to its "Realtime STOPPED" in the day's events logs, the
+// (from each "Realtime STARTED" to its "Realtime STOPPED" in the day's events logs, or to the
+// close of the program that ended it, or from the day folder made again during it, the
 // soundings beyond a recording's first and last rows placed by the times of the rows beside
 // them) and lists under "not checked:" what the logs cannot place and the columns it does not
 // compare.
