@@ -603,11 +603,6 @@ void TFNav::closeEvent(QCloseEvent* event) {
             event->ignore();
             return;
         }
-        // A signal handled while the question was open has closed the window meanwhile.
-        if (closing_ != Closing::NotStarted) {
-            event->accept();
-            return;
-        }
         closing_ = Closing::Running;
         ErrorBoundary::run([this] { FormCloseQuery(); });
         closing_ = Closing::Done;

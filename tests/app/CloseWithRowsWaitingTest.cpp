@@ -5,6 +5,7 @@
 #include "app/survey_windows/SurveyStateAccess.h"
 
 #include "platform/DataPaths.h"
+#include "platform/Dialogs.h"
 #include "platform/EventLog.h"
 #include "platform/FileIO.h"
 #include "tests/support/CapturedStandardError.h"
@@ -191,6 +192,38 @@ TEST_F(CloseWithRowsWaiting, AnEventMarkWaitingForRoomIsToldWhyAndTheCloseAsksFo
         SetEventsLogWriteCall({});
         RetryWaitingEventsLogLines(true);
     }
+}
+
+// A signal handled while the close's question is open (in its dialog's loop) ends the program:
+// the question's own close goes on as one that cannot wait, and its steps run once.
+TEST_F(CloseWithRowsWaiting, ASignalWhileTheCloseAsksEndsTheProgramOnce) {
+    ASSERT_NO_FATAL_FAILURE(runWithRowsWaiting());
+    struct SignalWhileAsked : ScriptedDialogs {
+        DialogAnswer confirm(const QString& text, bool withCancel, bool okCancel) override {
+            ScriptedDialogs::confirm(text, withCancel, okCancel);
+            EndProgramOrderly();
+            // The end of the event loop ends the dialog's too, without an answer.
+            return DialogAnswer::Cancel;
+        }
+    } dialogs;
+    const auto saves = [] {
+        const std::string events = ReadWholeFile(EventsLogPath()).value_or("");
+        size_t count = 0;
+        for (size_t at = events.find("Auto-saved: "); at != std::string::npos;
+             at = events.find("Auto-saved: ", at + 1))
+            ++count;
+        return count;
+    };
+    const size_t savesBefore = saves();
+    Dialogs::install(&dialogs);
+    int code = -1;
+    const bool ended = LoopEndsByItself([] { FNav->close(); }, &code);
+    Dialogs::install(&TestEnvironment::dialogs());
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(dialogs.questions.size(), 1);
+    EXPECT_FALSE(FNav->isVisible());
+    EXPECT_EQ(saves(), savesBefore + 1) << "the closing steps ran once";
 }
 
 } // namespace
