@@ -144,6 +144,14 @@ bool AcquisitionCore::SomethingWaits() const {
     return writer_->pendingRows() > 0 || !waitingBlocks_.empty();
 }
 
+AcquisitionCore::WaitingKinds AcquisitionCore::WaitingByKind() const {
+    WaitingKinds kinds;
+    for (const DurableLogWriter::Waiting& log : writer_->waiting())
+        (log.label == SurveyLogLabel ? kinds.soundings : kinds.xyzRows) += log.rows;
+    kinds.geodesyBlocks = waitingBlocks_.size();
+    return kinds;
+}
+
 std::vector<std::string> AcquisitionCore::WaitingTexts() const {
     std::vector<std::string> texts;
     for (const DurableLogWriter::Waiting& log : writer_->waiting())
@@ -151,14 +159,6 @@ std::vector<std::string> AcquisitionCore::WaitingTexts() const {
     for (const WaitingBlock& block : waitingBlocks_)
         texts.push_back("Geodesy log " + block.path + ": the run's geodetic parameters");
     return texts;
-}
-
-AcquisitionCore::WaitingKinds AcquisitionCore::WaitingByKind() const {
-    WaitingKinds kinds;
-    for (const DurableLogWriter::Waiting& log : writer_->waiting())
-        (log.label == SurveyLogLabel ? kinds.soundings : kinds.xyzRows) += log.rows;
-    kinds.geodesyBlocks = waitingBlocks_.size();
-    return kinds;
 }
 
 void AcquisitionCore::EndRun() {
