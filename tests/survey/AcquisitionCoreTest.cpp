@@ -326,24 +326,24 @@ TEST_F(CoreFixture, BatteryFailureGivesNoFalseShoal) {
 
 TEST_F(CoreFixture, SetUpRefreshKeepsTheLastGoodValuesAndReportsOncePerSpell) {
     const SetupTexts bad{"0.5", "1600", "2.0", "0.35 m"};
-    core.GnssLine("$GPHDT,10,T", &bad);
-    core.GnssLine("$GPHDT,11,T", &bad);
+    core.GnssLine(JudgeReceiverLine("$GPHDT,10,T"), &bad);
+    core.GnssLine(JudgeReceiverLine("$GPHDT,11,T"), &bad);
     EXPECT_DOUBLE_EQ(core.State.CopiedOffsetA, 0.40);
     EXPECT_DOUBLE_EQ(core.State.CopiedSoundVelocity, 1530);
     EXPECT_EQ(reports.size(), 1u);
     EXPECT_DOUBLE_EQ(core.State.GyroHeading, 11);
 
     const SetupTexts good{"0.5", "1600", "2.0", "0.30"};
-    core.GnssLine("$GPGGA,1,4030.0,N,03306.0,E,4,12,0.8,45.4,M,10.0,M,,", &good);
+    core.GnssLine(JudgeReceiverLine("$GPGGA,1,4030.0,N,03306.0,E,4,12,0.8,45.4,M,10.0,M,,"), &good);
     EXPECT_DOUBLE_EQ(core.State.CopiedOffsetA, 0.5);
     EXPECT_DOUBLE_EQ(core.State.CopiedSoundVelocity, 1600);
     EXPECT_NEAR(core.State.AntennaHeight, 55.4, 1e-9);
     EXPECT_NEAR(core.State.RtkTide, 53.4, 1e-9);
-    core.GnssLine("$GPHDT,11,T", &bad);
+    core.GnssLine(JudgeReceiverLine("$GPHDT,11,T"), &bad);
     EXPECT_EQ(reports.size(), 2u) << "a new spell is reported again";
 
     // A line whose checksum is wrong changes nothing.
-    core.GnssLine("$GPHDT,99,T*00", nullptr);
+    core.GnssLine(JudgeReceiverLine("$GPHDT,99,T*00"), nullptr);
     EXPECT_DOUBLE_EQ(core.State.GyroHeading, 11);
 }
 
@@ -396,7 +396,7 @@ TEST(AcquisitionCore, HostileDeviceLinesNeverCrashNorWriteNonFiniteNumbers) {
     }
     const SounderLineInput dbt{"NMEA DBT", "%*6s,%*lf,%*1s,%lf", nullptr};
     for (const std::string& line : lines) {
-        core.GnssLine(line, nullptr);
+        core.GnssLine(JudgeReceiverLine(line), nullptr);
         core.GgaApplied(40.5, 33.1, 10, 4, false, 0);
         core.SounderLine(line, dbt);
         clock.advance(50);
