@@ -157,14 +157,14 @@ void AcquisitionCore::EndRun() {
                   std::to_string(refusedByReason_[2]) + ", depth out of range " +
                   std::to_string(refusedByReason_[3]) + ")");
     if (receiverRefusedTotal_ > 0 && eventLog_) {
-        std::string text = "Receiver lines refused: " + std::to_string(receiverRefusedTotal_) + " (";
+        std::string text =
+            "Receiver lines refused: " + std::to_string(receiverRefusedTotal_) + " (";
         bool first = true;
         for (size_t i = 0; i < kReceiverRefusalReasons; ++i) {
             if (receiverRefusedByReason_[i] == 0)
                 continue;
-            text += (first ? "" : ", ") +
-                    std::string(ReceiverRefusalName(ReceiverRefusal(i + 1))) + " " +
-                    std::to_string(receiverRefusedByReason_[i]);
+            text += (first ? "" : ", ") + std::string(ReceiverRefusalName(ReceiverRefusal(i + 1))) +
+                    " " + std::to_string(receiverRefusedByReason_[i]);
             first = false;
         }
         eventLog_(text + ")");

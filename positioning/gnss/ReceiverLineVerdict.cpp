@@ -23,9 +23,8 @@ struct Fields {
         while (true) {
             const size_t end = sentence.find(',', start);
             if (count < Kept)
-                field[count] = sentence.substr(start, end == std::string_view::npos
-                                                          ? std::string_view::npos
-                                                          : end - start);
+                field[count] = sentence.substr(
+                    start, end == std::string_view::npos ? std::string_view::npos : end - start);
             ++count;
             if (end == std::string_view::npos)
                 return;
@@ -248,7 +247,8 @@ struct ReasonText {
 constexpr ReasonText kReasons[] = {
     {ReceiverRefusal::WrongChecksum, "wrong checksum", "its checksum is not its own"},
     {ReceiverRefusal::NulByte, "NUL byte", "it holds a NUL byte"},
-    {ReceiverRefusal::StrayByte, "stray byte", "it holds a control byte, DEL or a byte from 0x80 up"},
+    {ReceiverRefusal::StrayByte, "stray byte",
+     "it holds a control byte, DEL or a byte from 0x80 up"},
     {ReceiverRefusal::TextBeforeDollar, "text before $", "there is text before its $, or no $"},
     {ReceiverRefusal::AddressField, "address field",
      "its address field is not a talker and a sentence type"},

@@ -387,13 +387,15 @@ TEST_F(Session, EveryDamagedReceiverLineChangesNothingIsToldOnceAndCountedAtStop
         ASSERT_TRUE(WaitUntil([&] { return windows.gnssLines.size() == gnssSent; })) << line;
     };
     const auto sound = [&](int step) {
-        ASSERT_TRUE(echoSounder.write(Nmea("SDDBT,32.8,f," + std::to_string(10 + step) + ".0,M,5.4,F")));
+        ASSERT_TRUE(
+            echoSounder.write(Nmea("SDDBT,32.8,f," + std::to_string(10 + step) + ".0,M,5.4,F")));
         ++sounderSent;
         ASSERT_TRUE(WaitUntil([&] { return windows.sounderLines.size() == sounderSent; }));
     };
     // The good fix the rows must keep: 40.5 N, 33.1 E, fix quality 4, RTK antenna height
     // 50.0 + 10.0, RTK tide that less the antenna's 1.5 m above the water.
-    const std::string good = Nmea("GPGGA,120000.10,4030.000,N,03306.000,E,4,12,0.8,50.0,M,10.0,M,,");
+    const std::string good =
+        Nmea("GPGGA,120000.10,4030.000,N,03306.000,E,4,12,0.8,50.0,M,10.0,M,,");
     ASSERT_NO_FATAL_FAILURE(sendReceiver(Nmea("HEHDT,45.0,T")));
     ASSERT_NO_FATAL_FAILURE(sendReceiver(Nmea("GPVTG,90.0,T,,M,5.0,N,9.3,K")));
 
@@ -403,17 +405,18 @@ TEST_F(Session, EveryDamagedReceiverLineChangesNothingIsToldOnceAndCountedAtStop
     const std::string tail = ",4,08,0.9,747.2,M,46.9,M,,";
     const std::string nul(1, '\0');
     const std::string one(1, '\x01');
+    const std::string ff(1, '\xFF');
     std::string wrong = Nmea("GPGGA,123519," + far + tail);
     wrong[wrong.size() - 3] = wrong[wrong.size() - 3] == '0' ? '1' : '0';
     const std::vector<std::string> damaged = {
         "$GPGGA,123519,48" + nul + "7.038,N,01131.000,E" + tail + "\r\n",
-        "$GPGGA,123519," + far + ",4,08,0.\xFF" "9,747.2,M,46.9,M,,\r\n",
+        "$GPGGA,123519," + far + ",4,08,0." + ff + "9,747.2,M,46.9,M,,\r\n",
         Nmea("GPGGA,123519," + far + ",4,08,0." + one + "9,747.2,M,46.9,M,,"),
         Nmea("GPGGA,123519," + far + ",44,08,0.9,747.2,M,46.9,M,,"),
         Nmea("GPGGA,123519,9100.000,N,01131.000,E" + tail),
         Nmea("GPGGA,123519,4807.038,N,18100.000,E" + tail),
         Nmea("GPGGA,123519,4807.038e0,N,01131.000,E" + tail),
-        "xx" + Nmea("GPGGA,123519," + far + tail),
+        "xx$GPGGA,123519," + far + tail + "\r\n",
         Nmea("GPGGA,123519," + far + ",4,08,0.9,1e300,M,46.9,M,,"),
         Nmea("GPGGA,123519," + far + ",4,08,0.9,747.2,M,460.9,M,,"),
         wrong,

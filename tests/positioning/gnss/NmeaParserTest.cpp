@@ -159,13 +159,16 @@ TEST_F(Parser, DispatchReadsTheTypeOfAStandardAddressOnly) {
         Outcome outcome;
     };
     const Case cases[] = {
-        {"$GPRMC", Outcome::Applied}, {"$GNRMC", Outcome::Applied},
-        {"$INRMC", Outcome::Applied}, {"$PSRMC", Outcome::Ignored}, // proprietary
+        {"$GPRMC", Outcome::Applied},
+        {"$GNRMC", Outcome::Applied},
+        {"$INRMC", Outcome::Applied},
+        {"$PSRMC", Outcome::Ignored}, // proprietary
         {"$GPrmc", Outcome::Ignored}, // the type is case-sensitive
         {"$GPGLL", Outcome::Ignored},
         // An address that is not a talker and a type, and a sentence without its "$", are
         // damaged lines: refused, never read by three letters found in them.
-        {"$GRMC", Outcome::Refused},  {"$GPRMCX", Outcome::Refused},
+        {"$GRMC", Outcome::Refused},
+        {"$GPRMCX", Outcome::Refused},
         {"GPRMC", Outcome::Refused},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,8 @@
 // The one verdict of a receiver line: what it refuses and why, and what an accepted line
 // carries to the parser and to the acquisition's line handler.
 
-#include "positioning/gnss/NmeaChecksum.h"
 #include "positioning/gnss/ReceiverLineVerdict.h"
+#include "positioning/gnss/NmeaChecksum.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +51,9 @@ TEST(ReceiverLineVerdict, RefusesEveryDamagedLineForItsReason) {
     const Case cases[] = {
         // The bytes.
         {"$GPGGA,123519,48" + nul + "7.038,N,01131.000,E,4,08,0.9,545.4,M,46.9,M,,", R::NulByte},
-        {"$" + GgaWith(8, "0\xFF" "9"), R::StrayByte},
-        {WithChecksum(GgaWith(8, "0\x01" "9")), R::StrayByte},
-        {"$" + GgaWith(8, "0\x7F" "9"), R::StrayByte},
+        {"$" + GgaWith(8, std::string("0\xFF") + "9"), R::StrayByte},
+        {WithChecksum(GgaWith(8, std::string("0\x01") + "9")), R::StrayByte},
+        {"$" + GgaWith(8, std::string("0\x7F") + "9"), R::StrayByte},
         {WithChecksum(kGga) + "\x01", R::WrongChecksum},
         // Where the sentence starts.
         {"xx$" + kGga, R::TextBeforeDollar},
@@ -95,8 +95,7 @@ TEST(ReceiverLineVerdict, RefusesEveryDamagedLineForItsReason) {
         {"$HEHDT,360.1,T", R::HeadingOrCourse},
         {"$HEHDT,-0.5,T", R::HeadingOrCourse},
         {"$HEHDT,1e2,T", R::HeadingOrCourse},
-        {"$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,361.0,230394,003.1,W",
-         R::HeadingOrCourse},
+        {"$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,361.0,230394,003.1,W", R::HeadingOrCourse},
         {"$GPVTG,nan,T,,M,005.5,N,010.2,K", R::HeadingOrCourse},
         {"$GPRMC,123519,A,4807.038,N,01131.000,E,-1.0,084.4,230394,003.1,W", R::Speed},
         {"$GPVTG,054.7,T,,M,005.5,N,1e400,K", R::Speed},
@@ -200,8 +199,12 @@ TEST(ReceiverLineVerdict, EveryReasonHasANameAndAClause) {
 
 TEST(ReceiverLineVerdict, HostileLinesGiveOnlyFiniteValuesWithinTheirBounds) {
     std::mt19937 random(16);
-    std::vector<std::string> lines = {std::string(10000, ','), "GGA" + std::string(100000, '9'),
-                                      "$GPRMC" + std::string(100000, ','), "*", "$*", "GGA*zz",
+    std::vector<std::string> lines = {std::string(10000, ','),
+                                      "GGA" + std::string(100000, '9'),
+                                      "$GPRMC" + std::string(100000, ','),
+                                      "*",
+                                      "$*",
+                                      "GGA*zz",
                                       "$GPGGA," + std::string(100000, '4')};
     for (int i = 0; i < 3000; ++i) {
         std::string line(random() % 200, ' ');
@@ -217,8 +220,7 @@ TEST(ReceiverLineVerdict, HostileLinesGiveOnlyFiniteValuesWithinTheirBounds) {
             continue;
         EXPECT_TRUE(std::fabs(v.Latitude) <= 90 && std::fabs(v.Longitude) <= 180) << line;
         EXPECT_LE(std::fabs(v.Altitude.value_or(0)), kFarthestAltitudeMetres) << line;
-        EXPECT_LE(std::fabs(v.GeoidSeparation.value_or(0)), kFarthestGeoidSeparationMetres)
-            << line;
+        EXPECT_LE(std::fabs(v.GeoidSeparation.value_or(0)), kFarthestGeoidSeparationMetres) << line;
         const int quality = v.FixQuality.value_or(0);
         EXPECT_TRUE(quality >= 0 && quality <= kHighestFixQuality) << line;
         for (const double degrees : {v.Heading.value_or(0), v.Course.value_or(0)})
