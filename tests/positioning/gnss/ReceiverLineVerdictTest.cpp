@@ -3,6 +3,7 @@
 
 #include "positioning/gnss/ReceiverLineVerdict.h"
 #include "positioning/gnss/NmeaChecksum.h"
+#include "positioning/gnss/NmeaParser.h"
 
 #include <gtest/gtest.h>
 
@@ -22,19 +23,10 @@ const std::string kGga = "GPGGA,123519,4807.038,N,01131.000,E,4,08,0.9,545.4,M,4
 
 // kGga with the field `index` (the address is field 0) replaced by `text`.
 std::string GgaWith(size_t index, const std::string& text) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    while (true) {
-        const size_t comma = kGga.find(',', start);
-        fields.push_back(kGga.substr(start, comma == std::string::npos ? comma : comma - start));
-        if (comma == std::string::npos)
-            break;
-        start = comma + 1;
-    }
-    fields[index] = text;
     std::string body;
+    const std::vector<std::string_view> fields = NmeaParser::SplitFields(kGga, ',');
     for (size_t i = 0; i < fields.size(); ++i)
-        body += (i ? "," : "") + fields[i];
+        body += (i ? "," : "") + (i == index ? text : std::string(fields[i]));
     return body;
 }
 
