@@ -347,6 +347,28 @@ TEST_F(CoreFixture, SetUpRefreshKeepsTheLastGoodValuesAndReportsOncePerSpell) {
     EXPECT_DOUBLE_EQ(core.State.GyroHeading, 11);
 }
 
+TEST(AcquisitionCore, ARawDepthBeyondAnySeaIsRefusedWhateverVelocityCorrectsIt) {
+    ManualClock clock({2024, 5, 3, 10, 0, 0, 0}, 10000);
+    Clock::install(&clock);
+    QTemporaryDir dir;
+    const std::string survey = dir.path().toStdString() + "/c.csv";
+    AcquisitionCore core({}, {}, ScanForTests);
+    core.BeginRun({0.4, 1530, 1.5, 0.35}, *GeodeticSnapshot::Take(Wgs84Utm36()), survey,
+                  dir.path().toStdString() + "/x.csv");
+    core.GgaApplied(40.5, 33.1, 12.0, 4, false, 0);
+    // A profile velocity that brings 1e300 m within any sea once corrected.
+    const std::vector<std::string> column = {"1e-300"};
+    const SounderLineInput dbt{"NMEA DBT", "%*6s,%*lf,%*1s,%lf", &column};
+    EXPECT_EQ(core.SounderLine("$SDDBT,1.0,f,1e300,M,1.0,F", dbt).Refusal,
+              SounderRefusal::DepthOutOfRange);
+    EXPECT_EQ(core.SounderLine("$SDDBT,1.0,f,-12000.5,M,1.0,F", dbt).Refusal,
+              SounderRefusal::DepthOutOfRange);
+    EXPECT_EQ(core.SounderLinesRefused(), 2u);
+    EXPECT_EQ(core.SoundingsLogged(), 0u);
+    core.EndRun();
+    Clock::install(nullptr);
+}
+
 TEST(AcquisitionCore, LambertPositionOutsideTheConeIsReportedOnceAndNotLogged) {
     QTemporaryDir dir;
     std::vector<std::string> reports;
