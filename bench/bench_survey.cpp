@@ -1,6 +1,7 @@
 // The survey's two hot paths, each beside its reference in one run:
-// - a GNSS line read, parsed by the port's parser, projected onto the grid and stored, beside
-//   PROJ's proj_trans of the same pipeline on the same points;
+// - a GNSS line judged once, read by the line handler and applied by the port's parser,
+//   projected onto the grid and stored, beside PROJ's proj_trans of the same pipeline on the
+//   same points;
 // - a sounder line read, corrected and written to both survey logs, beside a bare
 //   open/append/close of the same bytes.
 #include "platform/ManualClock.h"
@@ -91,8 +92,9 @@ void BM_GnssLineReadParsedProjectedStored(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) {
         const std::string& line = fixes[i++ % fixes.size()].gga;
-        core.GnssLine(line, nullptr);
-        parser.DispatchSentence(line);
+        const ReceiverLineVerdict verdict = JudgeReceiverLine(line);
+        core.GnssLine(verdict, nullptr);
+        parser.Apply(verdict);
         core.GgaApplied(fix.Latitude, fix.Longitude, fix.Altitude, fix.FixQuality, false,
                         fix.Course);
         benchmark::DoNotOptimize(core.Position.Easting);

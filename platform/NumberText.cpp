@@ -107,7 +107,7 @@ template <typename T> bool ParseIntegral(std::string_view text, T& out) {
     return true;
 }
 
-std::string GeneralText(double value, int precision, bool exponentForm);
+std::string GeneralText(double value, int precision, bool exponentForm, int decimals = -1);
 
 std::string FixedText(double value, int decimals, int precision, bool exponentForm) {
     if (!std::isfinite(value))
@@ -142,7 +142,8 @@ std::string FixedText(double value, int decimals, int precision, bool exponentFo
     return text;
 }
 
-std::string GeneralText(double value, int precision, bool exponentForm) {
+// `decimals` below 0: as many as the precision gives.
+std::string GeneralText(double value, int precision, bool exponentForm, int decimals) {
     if (!std::isfinite(value))
         return NonFiniteText(value);
     precision = std::clamp(precision, 1, 17);
@@ -151,6 +152,11 @@ std::string GeneralText(double value, int precision, bool exponentForm) {
     DecimalDigits d = Decompose(value, precision);
     if (exponentForm && (d.exponent > precision || d.exponent < -4))
         return ExponentText(d);
+    if (decimals >= 0) {
+        RoundToDecimals(d, std::min(decimals, 18));
+        if (AllZero(d.digits))
+            return "0";
+    }
 
     std::string digits = d.digits;
     while (!digits.empty() && digits.back() == '0' &&
@@ -188,8 +194,8 @@ std::string FormatGeneral(double value, int precision) {
     return GeneralText(value, precision, true);
 }
 
-std::string FormatLogGeneral(double value, int precision) {
-    return GeneralText(value, precision, false);
+std::string FormatLogGeneral(double value, int decimals, int precision) {
+    return GeneralText(value, precision, false, std::max(decimals, 0));
 }
 
 void AppendPrintfFixed(std::string& out, double value, int decimals) {

@@ -30,10 +30,12 @@ std::string FormatGeneral(double value, int precision = 15);
 // but never in exponent form, however large or small the value, so that whatever reads a log
 // finds every number of a column written the same way. A value with more digits before the
 // point than `precision` keeps its rounded digits and zeros up to the point
-// ("100000000000000000000.00"); one below 1E-5 is written with its zeros after the point
-// ("0.0000015").
+// ("100000000000000000000.00"). FormatLogGeneral also rounds (half away from zero) to at most
+// `decimals` decimals, the resolution of its column, and drops the zeros that end the
+// decimals: 12.3456 with 3 gives "12.346", 0.0000015 with 15 "0.0000015", and a value that
+// rounds to nothing "0", without a minus sign.
 std::string FormatLogFixed(double value, int decimals, int precision = 15);
-std::string FormatLogGeneral(double value, int precision = 15);
+std::string FormatLogGeneral(double value, int decimals = 15, int precision = 15);
 
 // Strict conversions: the whole text must be the number, no blanks, no thousands separator,
 // no comma as decimal separator; "nan", "inf" and out-of-range values are refused.

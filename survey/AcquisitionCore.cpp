@@ -3,7 +3,6 @@
 #include "platform/Clock.h"
 #include "platform/DataPaths.h"
 #include "survey/GeodesyLog.h"
-#include "survey/GnssLineReader.h"
 #include "survey/SurveyLogRows.h"
 
 #include <algorithm>
@@ -72,6 +71,8 @@ void AcquisitionCore::BeginRun(const SetupValues& setup, const GeodeticSnapshot&
     loggedTotal_ = 0;
     std::fill(std::begin(refusedByReason_), std::end(refusedByReason_), 0);
     refusedTotal_ = 0;
+    std::fill(std::begin(receiverRefusedByReason_), std::end(receiverRefusedByReason_), 0);
+    receiverRefusedTotal_ = 0;
     running_ = true;
 }
 
@@ -171,6 +172,19 @@ void AcquisitionCore::EndRun() {
                   std::to_string(refusedByReason_[1]) + ", stray byte " +
                   std::to_string(refusedByReason_[2]) + ", depth out of range " +
                   std::to_string(refusedByReason_[3]) + ")");
+    if (receiverRefusedTotal_ > 0 && eventLog_) {
+        std::string text =
+            "Receiver lines refused: " + std::to_string(receiverRefusedTotal_) + " (";
+        bool first = true;
+        for (size_t i = 0; i < kReceiverRefusalReasons; ++i) {
+            if (receiverRefusedByReason_[i] == 0)
+                continue;
+            text += (first ? "" : ", ") + std::string(ReceiverRefusalName(ReceiverRefusal(i + 1))) +
+                    " " + std::to_string(receiverRefusedByReason_[i]);
+            first = false;
+        }
+        eventLog_(text + ")");
+    }
     RetryWaiting(true);
     for (const DurableLogWriter::Waiting& log : writer_->waiting())
         report_(log.label + " rows not written at Stop: " + std::to_string(log.rows) +
@@ -180,13 +194,24 @@ void AcquisitionCore::EndRun() {
     running_ = false;
 }
 
-void AcquisitionCore::GnssLine(const std::string& line, const SetupTexts* setupTexts) {
-    const GnssLineReading reading = ReadGnssLine(line);
-    if (!reading.ChecksumWrong) {
-        if (reading.Heading)
-            State.GyroHeading = *reading.Heading;
-        if (reading.SpeedKnots && *reading.SpeedKnots >= 0)
-            State.SpeedKnots = *reading.SpeedKnots;
+void AcquisitionCore::refuseReceiverLine(ReceiverRefusal why) {
+    const size_t reason = size_t(why) - 1;
+    ++receiverRefusedTotal_;
+    if (receiverRefusedByReason_[reason]++ == 0 && report_)
+        report_(std::string("Receiver line refused, nothing of it used: ") +
+                ReceiverRefusalReason(why) + "; such lines are counted in the events log at Stop");
+}
+
+void AcquisitionCore::GnssLine(const ReceiverLineVerdict& verdict, const SetupTexts* setupTexts) {
+    const bool accepted = verdict.Accepted();
+    if (!accepted) {
+        refuseReceiverLine(verdict.Refusal);
+    } else {
+        if (verdict.Heading)
+            State.GyroHeading = *verdict.Heading;
+        // An RMC or VTG without a speed says the boat does not move.
+        if (verdict.Sentence == ReceiverSentence::RMC || verdict.Sentence == ReceiverSentence::VTG)
+            State.SpeedKnots = verdict.SpeedKnots.value_or(0.0);
     }
     if (setupTexts) {
         SetupValues values;
@@ -203,8 +228,8 @@ void AcquisitionCore::GnssLine(const std::string& line, const SetupTexts* setupT
                     SetupFieldMessage(refusal->field, true, refusal->outOfRange));
         }
     }
-    if (!reading.ChecksumWrong) {
-        if (const auto height = RtkAntennaHeight(reading)) {
+    if (accepted) {
+        if (const auto height = RtkAntennaHeight(verdict)) {
             State.AntennaHeight = *height;
             State.RtkTide = State.AntennaHeight - State.CopiedOffsetC;
         }
@@ -306,7 +331,11 @@ SounderLineOutcome AcquisitionCore::SounderLine(const std::string& line,
     }
     const CorrectedDepths depths = corrector_.correct(type, reading, State.CopiedSoundVelocity,
                                                       State.CopiedOffsetA, input.ProfileColumn);
-    if (!CorrectedDepthsUsable(depths, State.CopiedTideHeight))
+    // A raw depth beyond any sea is a fault of the line, whatever velocity corrects it: a
+    // profile's tiny velocity would otherwise bring it in range and log its hundreds of digits.
+    if (!CorrectedDepthsUsable(depths, State.CopiedTideHeight) ||
+        std::fabs(reading.RawHigh) > kDeepestSeaMetres ||
+        std::fabs(reading.RawLow) > kDeepestSeaMetres)
         return refuse(outcome, SounderRefusal::DepthOutOfRange);
     if (corrector_.profileFault() && !profileSpell_) {
         profileSpell_ = true;

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/DurableLogWriter.h"
+#include "positioning/gnss/ReceiverLineVerdict.h"
 #include "survey/AcquisitionState.h"
 #include "survey/DepthCorrection.h"
 #include "survey/GeodeticSnapshot.h"
@@ -92,10 +93,13 @@ public:
     WaitingKinds WaitingByKind() const;
     bool Running() const { return running_; }
 
-    // A GNSS line (steps the port's parser does not do). `setupTexts` is given while the set-up
-    // window is hidden: its values replace the copies when all four are numbers, else the last
-    // good ones stay (reported once per spell).
-    void GnssLine(const std::string& line, const SetupTexts* setupTexts);
+    // A GNSS line, by the verdict the port's parser applies too (steps the parser does not do:
+    // heading, speed in knots, RTK antenna height and tide). A refused line changes none of
+    // them; each reason is told once a run and the refused lines are counted in the events log
+    // at the end of the run. `setupTexts` is given while the set-up window is hidden: its values
+    // replace the copies when all four are numbers, else the last good ones stay (reported once
+    // per spell).
+    void GnssLine(const ReceiverLineVerdict& verdict, const SetupTexts* setupTexts);
     // The port's parser changed the position.
     void PositionChanged(double latitude, double longitude, double altitude);
     // After every GGA the port's parser applied: the record of the fix, projected at once.
@@ -117,6 +121,7 @@ public:
     uint64_t SoundingsNotLogged() const { return notLoggedTotal_; }
     uint64_t SoundingsLogged() const { return loggedTotal_; }
     uint64_t SounderLinesRefused() const { return refusedTotal_; }
+    uint64_t ReceiverLinesRefused() const { return receiverRefusedTotal_; }
 
 private:
     void endNoPositionSpell();
@@ -167,4 +172,8 @@ private:
     static constexpr size_t kRefusalReasons = 4;
     uint64_t refusedByReason_[kRefusalReasons] = {};
     uint64_t refusedTotal_ = 0;
+    // Refused receiver lines of the run by reason (ReceiverRefusal's values but None), the same.
+    void refuseReceiverLine(ReceiverRefusal why);
+    uint64_t receiverRefusedByReason_[kReceiverRefusalReasons] = {};
+    uint64_t receiverRefusedTotal_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "survey/SounderLineReader.h"
 
 #include "positioning/gnss/NmeaChecksum.h"
+#include "positioning/gnss/NmeaLineBytes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,35 +64,8 @@ bool SounderCarriesLow(SounderType type) {
     return type == SounderType::TavrinXdrLo || type == SounderType::TavrinXdrHL;
 }
 
-namespace {
-
-bool IsBlankOrLineEnd(unsigned char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-// A byte that no sounder sentence holds: a control byte but a tab, DEL, or one from 0x80 up.
-bool IsStrayByte(unsigned char c) {
-    return (c < 0x20 && c != '\t') || c >= 0x7F;
-}
-
-} // namespace
-
 std::string_view SounderSentence(std::string_view line) {
-    while (!line.empty() && IsBlankOrLineEnd(static_cast<unsigned char>(line.back())))
-        line.remove_suffix(1);
-    const size_t dollar = line.find('$');
-    size_t start = 0;
-    while (start < line.size() && IsBlankOrLineEnd(static_cast<unsigned char>(line[start])))
-        ++start;
-    if (dollar != std::string_view::npos) {
-        size_t noise = start;
-        while (noise < dollar && (IsStrayByte(static_cast<unsigned char>(line[noise])) ||
-                                  IsBlankOrLineEnd(static_cast<unsigned char>(line[noise]))))
-            ++noise;
-        if (noise == dollar)
-            start = dollar;
-    }
-    return line.substr(start);
+    return SentenceOfLine(line);
 }
 
 SounderReading ReadSounderLine(const std::string& typeName, const std::string& format,
@@ -101,9 +75,8 @@ SounderReading ReadSounderLine(const std::string& typeName, const std::string& f
     const std::string sentence(SounderSentence(line));
     if (!type || !SounderLineHasMarkers(*type, sentence))
         return reading;
-    // A NUL stands for a byte the line lost on its way (a parity error reads as one): "7\0.5"
-    // may have been "75.5", and neither 7 nor 7.5 is the depth.
-    if (sentence.find('\0') != std::string::npos) {
+    const LineByteDamage damage = DamageOfBytes(sentence);
+    if (damage == LineByteDamage::NulByte) {
         reading.Refusal = SounderRefusal::NulByte;
         return reading;
     }
@@ -111,10 +84,7 @@ SounderReading ReadSounderLine(const std::string& typeName, const std::string& f
         reading.Refusal = SounderRefusal::WrongChecksum;
         return reading;
     }
-    // A byte that is no text is a damaged one: the scan would stop at it and read "8.1\xFF09"
-    // as 8.1.
-    if (std::any_of(sentence.begin(), sentence.end(),
-                    [](char c) { return IsStrayByte(static_cast<unsigned char>(c)); })) {
+    if (damage == LineByteDamage::StrayByte) {
         reading.Refusal = SounderRefusal::StrayByte;
         return reading;
     }

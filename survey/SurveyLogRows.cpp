@@ -9,6 +9,15 @@ const char* const kSurveyLogHeader =
     "Antenna Height,Manual Tide,RTK Tide\r\n";
 const char* const kSimpleXyzHeader = "Easting,Northing,Elevation\r\n";
 
+namespace {
+
+// The resolution of the general-number columns: latitude and longitude to 1E-10 degrees (about
+// 0.01 mm, finer than any receiver gives them), raw depths to millimetres, as sounders send them.
+constexpr int kDegreeDecimals = 10;
+constexpr int kRawDepthDecimals = 3;
+
+} // namespace
+
 std::string SurveyLogDateText(const LocalDateTime& time) {
     if (time.hour == 0 && time.minute == 0 && time.second == 0 && time.millisecond == 0)
         return DateText(time);
@@ -22,21 +31,21 @@ std::string SurveyLogLine(const SurveyLogRow& row) {
         line += ',';
         line += FormatLogFixed(value, 2);
     };
-    const auto general = [&](double value) {
+    const auto general = [&](double value, int decimals) {
         line += ',';
-        line += FormatLogGeneral(value);
+        line += FormatLogGeneral(value, decimals);
     };
     line += SurveyLogDateText(row.Time);
-    general(row.Latitude);
-    general(row.Longitude);
+    general(row.Latitude, kDegreeDecimals);
+    general(row.Longitude, kDegreeDecimals);
     fixed(row.Easting);
     fixed(row.Northing);
     fixed(row.ManualTide - row.TrueDepthHigh);
     fixed(row.ManualTide - row.TrueDepthLow);
     fixed(row.TrueDepthHigh);
     fixed(row.TrueDepthLow);
-    general(row.RawDepthHigh);
-    general(row.RawDepthLow);
+    general(row.RawDepthHigh, kRawDepthDecimals);
+    general(row.RawDepthLow, kRawDepthDecimals);
     line += ',';
     line += row.MessageFormat;
     fixed(row.SoundVelocity);

@@ -69,11 +69,13 @@ void AcquisitionSession::BindPorts() {
             std::bind_front(&AcquisitionSession::ZGPS1Position3DChange, this);
         gnss_->OnSpeedChange = std::bind_front(&AcquisitionSession::ZGPS1SpeedChange, this);
         gnss_->OnGgaApplied = std::bind_front(&AcquisitionSession::ZGPS1GgaApplied, this);
+        // A lost byte adds nothing to a checksum, and many receiver lines carry none: the
+        // line's verdict sees the NUL that stands for it and refuses the line.
+        gnss_->KeepNulBytes = true;
     }
     if (sounder_) {
         sounder_->OnNewCommand = std::bind_front(&AcquisitionSession::ZSENSORNewCommand, this);
-        // A lost byte adds nothing to a checksum, and most sounder lines carry none: the reader
-        // sees the NUL that stands for it and refuses the line.
+        // The same for the sounder's lines: its reader refuses a line with a NUL.
         sounder_->KeepNulBytes = true;
     }
 }
@@ -275,11 +277,13 @@ void AcquisitionSession::ZGPS1NewCommand(QObject*, const std::string& line) {
         display_->GnssBox(kColourLime);
     }
     display_->MonitorLine(true, line);
+    // The verdict the port gave the line, which its parser applies after this handler.
+    const ReceiverLineVerdict& verdict = gnss_->LineVerdict();
     if (inputs_->SetupWindowVisible()) {
-        core_.GnssLine(line, nullptr);
+        core_.GnssLine(verdict, nullptr);
     } else {
         const SetupTexts texts = inputs_->SurveySetupTexts();
-        core_.GnssLine(line, &texts);
+        core_.GnssLine(verdict, &texts);
     }
     const int quality = gnss_->GetFixQuality();
     if (quality != s.PreviousFixQuality) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "positioning/gnss/NmeaFix.h"
+#include "positioning/gnss/ReceiverLineVerdict.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,13 +15,10 @@
 // GSA are known and change nothing. Any talker is accepted; proprietary sentences ($P...) are
 // not read as standard ones.
 //
-// A position on a moving boat must never jump because of a damaged line: a sentence whose
-// "*hh" checksum is present and wrong is dropped, and so is a sentence holding a field that
-// does not convert, minutes of 60 or more, a latitude beyond 90 or a longitude beyond 180
-// degrees, a hemisphere that is not "N"/"S" or "E"/"W", a position with only one of latitude
-// and longitude, a course outside 0..360, or a number that is not finite. Such a sentence
-// changes nothing at all; it is only counted. Empty fields are not damage: an empty position
-// (both coordinates empty: no fix) reads as 0.
+// What a line says is its verdict (JudgeReceiverLine), the same one the acquisition's line
+// handler reads: a position on a moving boat must never jump because of a damaged line, and a
+// line refused there (see ReceiverRefusal) changes nothing here either; it is only counted.
+// Empty fields are not damage: an empty position (both coordinates empty: no fix) reads as 0.
 class NmeaParser {
 public:
     using PositionChanged =
@@ -31,7 +29,7 @@ public:
         Applied,       // a known sentence was read (it may have changed nothing)
         Ignored,       // not a sentence this parser reads
         ChecksumError, // present and wrong
-        Refused        // damaged fields or too few of them
+        Refused        // refused for any other reason
     };
 
     // The parser writes into `fix`, which must outlive it.
@@ -43,16 +41,10 @@ public:
     // Raised when the speed changed; for RMC before its course is stored.
     SpeedChanged onSpeedChanged;
 
-    // Takes one trimmed line beginning with "$", checks its checksum and hands it to the
-    // parser of its type.
+    // Applies the verdict of one line.
+    Outcome Apply(const ReceiverLineVerdict& verdict);
+    // Judges one trimmed line and applies its verdict.
     Outcome DispatchSentence(std::string_view line);
-
-    // The sentence parsers take the sentence without its checksum.
-    Outcome ParseGGA(std::string_view sentence);
-    Outcome ParseRMC(std::string_view sentence);
-    Outcome ParseVTG(std::string_view sentence);
-    Outcome ParseZDA(std::string_view sentence);
-    Outcome ParseGSA(std::string_view sentence);
 
     uint64_t checksumErrors() const { return checksumErrors_; }
     uint64_t refusedSentences() const { return refusedSentences_; }
@@ -60,8 +52,6 @@ public:
     // The fields between separators; n separators give n + 1 fields, empty ones kept. The
     // views point into `text`.
     static std::vector<std::string_view> SplitFields(std::string_view text, char separator);
-    static void SplitFields(std::string_view text, char separator,
-                            std::vector<std::string_view>& fields);
 
     // Signed decimal degrees from "ddmm.mmmm" (latitude) or "dddmm.mmmm" (longitude: the
     // hemisphere is "E" or "W"). An empty value gives 0; a value that is not a coordinate
@@ -70,15 +60,10 @@ public:
     static std::optional<double> NmeaToDegrees(std::string_view value, std::string_view hemisphere);
 
 private:
-    // The four fields latitude, N/S, longitude, E/W from `first` on: both coordinates or
-    // neither (no fix, 0), each with its own hemisphere letter and on the earth.
-    static bool ReadPosition(const std::vector<std::string_view>& fields, size_t first,
-                             double& latitude, double& longitude);
-
-    Outcome refuse();
+    void applyGga(const ReceiverLineVerdict& verdict);
+    void applySpeed(const ReceiverLineVerdict& verdict);
 
     NmeaFix& fix_;
-    std::vector<std::string_view> fields_; // reused between sentences
     uint64_t checksumErrors_ = 0;
     uint64_t refusedSentences_ = 0;
 };

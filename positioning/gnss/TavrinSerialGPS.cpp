@@ -350,28 +350,21 @@ void TTavrinSerialGPS::ProcessLines() {
     }
 }
 
-namespace {
-
-// "$" and a two-character talker, then "GGA" as the address field.
-bool IsGgaSentence(const std::string& line) {
-    const size_t comma = line.find(',');
-    return comma == 6 && line.compare(3, 3, "GGA") == 0;
-}
-
-} // namespace
-
 void TTavrinSerialGPS::HandleLine(const std::string& line) {
     const uint64_t session = session_;
     lineGuard_.run([&] {
         LogLine(line);
+        // One verdict for the line, read by the owner's handler and applied by the parser: a
+        // line refused by one is refused by both.
+        verdict_ = JudgeReceiverLine(line);
         if (OnNewCommand)
             OnNewCommand(this, line);
-        if (line.front() == '$' && session == session_) {
-            const NmeaParser::Outcome outcome = parser_.DispatchSentence(line);
-            if (outcome == NmeaParser::Outcome::Applied && OnGgaApplied &&
-                session == session_ && IsGgaSentence(line))
-                OnGgaApplied(this);
-        }
+        if (session != session_)
+            return;
+        const NmeaParser::Outcome outcome = parser_.Apply(verdict_);
+        if (outcome == NmeaParser::Outcome::Applied && OnGgaApplied && session == session_ &&
+            verdict_.Sentence == ReceiverSentence::GGA)
+            OnGgaApplied(this);
     });
 }
 

@@ -20,9 +20,9 @@ class QTimer;
 // A serial device that sends text lines: the GNSS receiver (ZGPS1) and the echo sounder
 // (ZSENSOR) each get one. The owner writes the line settings into the fields and calls Open;
 // a poll timer then reads whatever has arrived without ever waiting, cuts it into trimmed
-// lines and hands each one, in order, to the raw log, to OnNewCommand and, when it begins
-// with "$", to the sentence parser, which keeps the last position, speed, course, fix quality
-// and satellite count (the NmeaFix fields). A watchdog raises OnIdle once per silent spell.
+// lines and hands each one, in order, to the raw log, to OnNewCommand and to the sentence
+// parser, which keeps the last position, speed, course, fix quality and satellite count (the
+// NmeaFix fields). A watchdog raises OnIdle once per silent spell.
 //
 // A port costs nothing between its lines: once a tick finds nothing waiting, the poll timer
 // stops and the port waits for the descriptor to become readable. Bytes that come a poll
@@ -78,8 +78,7 @@ public:
     // NUL stands for a byte lost on the line, and dropping it could make "75.5" read "7.5"; only
     // blanks and line ends are trimmed from the ends of a line, so that a NUL or another control
     // byte at its end reaches the reader too. Off, each NUL is dropped alone and every byte up
-    // to 32 is trimmed from both ends: a receiver's sentence keeps its checksum for the lost
-    // byte, and a NUL adds nothing to that checksum.
+    // to 32 is trimmed from both ends.
     bool KeepNulBytes = false;
 
     // Received text not yet cut into lines.
@@ -148,6 +147,10 @@ public:
     long double GetLongitude() const { return Longitude; }
     long double GetAltitude() const { return Altitude; }
 
+    // The verdict of the line being handed on (JudgeReceiverLine), set before OnNewCommand:
+    // the owner's handler reads the line the parser applies, or refuses it as the parser does.
+    const ReceiverLineVerdict& LineVerdict() const { return verdict_; }
+
     NmeaParser& Parser() { return parser_; }
     // Sentences dropped for a wrong checksum / for damaged fields.
     uint64_t ChecksumErrors() const { return parser_.checksumErrors(); }
@@ -165,6 +168,7 @@ private:
     int EffectiveWatchdogInterval() const;
 
     NmeaParser parser_;
+    ReceiverLineVerdict verdict_;
     std::FILE* logFile_ = nullptr;
     std::string readBuffer_;
     // Wakes the idle port when bytes arrive; disabled while the poll timer runs.

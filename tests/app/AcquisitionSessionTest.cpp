@@ -376,6 +376,120 @@ TEST_F(Session, EveryDamagedSounderLineIsRefusedToldOnceAndCountedAtStop) {
         << "the count at Stop is every line refused";
 }
 
+TEST_F(Session, EveryDamagedReceiverLineChangesNothingIsToldOnceAndCountedAtStop) {
+    PseudoTerminal receiver, echoSounder;
+    ASSERT_NO_FATAL_FAILURE(StartWithAFix(receiver, echoSounder));
+    size_t gnssSent = windows.gnssLines.size();
+    size_t sounderSent = 0;
+    const auto sendReceiver = [&](const std::string& line) {
+        ASSERT_TRUE(receiver.write(line));
+        ++gnssSent;
+        ASSERT_TRUE(WaitUntil([&] { return windows.gnssLines.size() == gnssSent; })) << line;
+    };
+    const auto sound = [&](int step) {
+        ASSERT_TRUE(
+            echoSounder.write(Nmea("SDDBT,32.8,f," + std::to_string(10 + step) + ".0,M,5.4,F")));
+        ++sounderSent;
+        ASSERT_TRUE(WaitUntil([&] { return windows.sounderLines.size() == sounderSent; }));
+    };
+    // The good fix the rows must keep: 40.5 N, 33.1 E, fix quality 4, RTK antenna height
+    // 50.0 + 10.0, RTK tide that less the antenna's 1.5 m above the water.
+    const std::string good =
+        Nmea("GPGGA,120000.10,4030.000,N,03306.000,E,4,12,0.8,50.0,M,10.0,M,,");
+    ASSERT_NO_FATAL_FAILURE(sendReceiver(Nmea("HEHDT,45.0,T")));
+    ASSERT_NO_FATAL_FAILURE(sendReceiver(Nmea("GPVTG,90.0,T,,M,5.0,N,9.3,K")));
+
+    // Each of them, if anything of it were taken, would move the vessel to 48.1 N, 11.5 E or set
+    // the RTK antenna height to 747.2 + 46.9 (or worse).
+    const std::string far = "4807.038,N,01131.000,E";
+    const std::string tail = ",4,08,0.9,747.2,M,46.9,M,,";
+    const std::string nul(1, '\0');
+    const std::string one(1, '\x01');
+    const std::string ff(1, '\xFF');
+    std::string wrong = Nmea("GPGGA,123519," + far + tail);
+    wrong[wrong.size() - 3] = wrong[wrong.size() - 3] == '0' ? '1' : '0';
+    const std::vector<std::string> damaged = {
+        "$GPGGA,123519,48" + nul + "7.038,N,01131.000,E" + tail + "\r\n",
+        "$GPGGA,123519," + far + ",4,08,0." + ff + "9,747.2,M,46.9,M,,\r\n",
+        Nmea("GPGGA,123519," + far + ",4,08,0." + one + "9,747.2,M,46.9,M,,"),
+        Nmea("GPGGA,123519," + far + ",44,08,0.9,747.2,M,46.9,M,,"),
+        Nmea("GPGGA,123519,9100.000,N,01131.000,E" + tail),
+        Nmea("GPGGA,123519,4807.038,N,18100.000,E" + tail),
+        Nmea("GPGGA,123519,4807.038e0,N,01131.000,E" + tail),
+        "xx$GPGGA,123519," + far + tail + "\r\n",
+        Nmea("GPGGA,123519," + far + ",4,08,0.9,1e300,M,46.9,M,,"),
+        Nmea("GPGGA,123519," + far + ",4,08,0.9,747.2,M,460.9,M,,"),
+        wrong,
+        "$GPGGA,123519," + far + tail + "*G1\r\n",
+        Nmea("GPGGAX,123519," + far + tail),
+        Nmea("HEHDT,400.0,T"),
+        Nmea("GPRMC,123519,A," + far + ",-5.0,084.4,230394,003.1,W"),
+    };
+    // Not damaged, and not a GGA either, whatever letters it carries.
+    const std::string proprietary = Nmea("PXGGA1,123519," + far + tail);
+
+    int step = 0;
+    for (const std::string& line : damaged) {
+        ASSERT_NO_FATAL_FAILURE(sendReceiver(good));
+        ASSERT_NO_FATAL_FAILURE(sendReceiver(line));
+        ASSERT_NO_FATAL_FAILURE(sound(step++));
+    }
+    ASSERT_NO_FATAL_FAILURE(sendReceiver(good));
+    ASSERT_NO_FATAL_FAILURE(sendReceiver(proprietary));
+    ASSERT_NO_FATAL_FAILURE(sound(step++));
+    EXPECT_DOUBLE_EQ(session->Core().State.GyroHeading, 45.0);
+    EXPECT_DOUBLE_EQ(session->Core().State.SpeedKnots, 5.0);
+    // The good line after them is taken whole.
+    ASSERT_NO_FATAL_FAILURE(
+        sendReceiver(Nmea("GPGGA,120001.10,4031.000,N,03307.000,E,4,12,0.8,64.2,M,10.0,M,,")));
+    ASSERT_NO_FATAL_FAILURE(sound(step++));
+    session->Stop();
+
+    std::istringstream rows(Survey());
+    std::string row;
+    std::getline(rows, row);
+    std::vector<std::vector<std::string>> logged;
+    while (std::getline(rows, row)) {
+        EXPECT_LT(row.size(), 300u) << row;
+        std::vector<std::string> fields;
+        std::istringstream columns(row.substr(0, row.find('\r')));
+        for (std::string field; std::getline(columns, field, ',');)
+            fields.push_back(field);
+        ASSERT_EQ(fields.size(), 18u) << row;
+        logged.push_back(fields);
+    }
+    ASSERT_EQ(logged.size(), size_t(step)) << Survey();
+    for (size_t i = 0; i + 1 < logged.size(); ++i) {
+        const auto& f = logged[i];
+        SCOPED_TRACE(i < damaged.size() ? damaged[i] : proprietary);
+        EXPECT_EQ(f[9], std::to_string(10 + i));
+        // Latitude, longitude, fix quality, RTK antenna height, RTK tide.
+        EXPECT_EQ(f[1], "40.5");
+        EXPECT_EQ(f[2], "33.1");
+        EXPECT_EQ(f[14], "4");
+        EXPECT_EQ(f[15], "60.00");
+        EXPECT_EQ(f[17], "58.50");
+    }
+    const auto& last = logged.back();
+    EXPECT_EQ(last[1], "40.5166666667");
+    EXPECT_EQ(last[2], "33.1166666667");
+    EXPECT_EQ(last[15], "74.20");
+    EXPECT_EQ(last[17], "72.70");
+
+    std::vector<std::string> told;
+    for (const auto& [text, shown] : windows.messages)
+        if (text.rfind("Receiver line refused, nothing of it used: ", 0) == 0 && shown)
+            told.push_back(text);
+    EXPECT_EQ(told.size(), 11u) << "once for each reason";
+    EXPECT_EQ(session->Core().ReceiverLinesRefused(), damaged.size());
+    EXPECT_NE(std::find(windows.events.begin(), windows.events.end(),
+                        "Receiver lines refused: 15 (wrong checksum 2, NUL byte 1, stray byte 2, "
+                        "text before $ 1, address field 1, position 3, fix quality 1, altitude 1, "
+                        "geoid separation 1, heading or course 1, speed 1)"),
+              windows.events.end())
+        << "the count at Stop is every line refused";
+}
+
 TEST_F(Session, NoSoundingIsLoggedWithThePositionOfAReceiverThatHasGone) {
     PseudoTerminal receiver, echoSounder;
     ASSERT_NO_FATAL_FAILURE(StartWithAFix(receiver, echoSounder));

@@ -105,6 +105,37 @@ TEST(NumberText, LogNumbersAreNeverWrittenInExponentForm) {
     }
 }
 
+TEST(NumberText, LogGeneralNumbersStopAtTheirColumnsResolution) {
+    struct Case {
+        double value;
+        int decimals;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {12.3456, 3, "12.346"},
+        {12.3, 3, "12.3"},
+        {-12.3455, 3, "-12.346"}, // half away from zero
+        {0.0005, 3, "0.001"},
+        {0.00049, 3, "0"},
+        {-0.0004, 3, "0"}, // no minus sign on a zero
+        {1e-300, 3, "0"},
+        {-1e-300, 15, "0"},
+        {9.9996, 3, "10"},
+        {41.01234567895, 10, "41.012345679"},
+        {-1.5e-7, 10, "-0.00000015"},
+        {1e-11, 10, "0"},
+        {125000000000000000.0, 3, "125000000000000000"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatLogGeneral(c.value, c.decimals), c.expected)
+            << c.value << " with " << c.decimals << " decimals";
+    // However small the value, no more characters than its decimals allow.
+    for (const double value : {std::numeric_limits<double>::denorm_min(), -1e-200, 3e-16}) {
+        EXPECT_LE(FormatLogGeneral(value).size(), 18u) << value;
+        EXPECT_LE(FormatLogGeneral(value, 3).size(), 6u) << value;
+    }
+}
+
 TEST(NumberText, StrictConversionAcceptsPlainNumbers) {
     const std::pair<const char*, double> cases[] = {
         {"0", 0.0},

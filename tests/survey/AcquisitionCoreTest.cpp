@@ -326,25 +326,47 @@ TEST_F(CoreFixture, BatteryFailureGivesNoFalseShoal) {
 
 TEST_F(CoreFixture, SetUpRefreshKeepsTheLastGoodValuesAndReportsOncePerSpell) {
     const SetupTexts bad{"0.5", "1600", "2.0", "0.35 m"};
-    core.GnssLine("$GPHDT,10,T", &bad);
-    core.GnssLine("$GPHDT,11,T", &bad);
+    core.GnssLine(JudgeReceiverLine("$GPHDT,10,T"), &bad);
+    core.GnssLine(JudgeReceiverLine("$GPHDT,11,T"), &bad);
     EXPECT_DOUBLE_EQ(core.State.CopiedOffsetA, 0.40);
     EXPECT_DOUBLE_EQ(core.State.CopiedSoundVelocity, 1530);
     EXPECT_EQ(reports.size(), 1u);
     EXPECT_DOUBLE_EQ(core.State.GyroHeading, 11);
 
     const SetupTexts good{"0.5", "1600", "2.0", "0.30"};
-    core.GnssLine("$GPGGA,1,4030.0,N,03306.0,E,4,12,0.8,45.4,M,10.0,M,,", &good);
+    core.GnssLine(JudgeReceiverLine("$GPGGA,1,4030.0,N,03306.0,E,4,12,0.8,45.4,M,10.0,M,,"), &good);
     EXPECT_DOUBLE_EQ(core.State.CopiedOffsetA, 0.5);
     EXPECT_DOUBLE_EQ(core.State.CopiedSoundVelocity, 1600);
     EXPECT_NEAR(core.State.AntennaHeight, 55.4, 1e-9);
     EXPECT_NEAR(core.State.RtkTide, 53.4, 1e-9);
-    core.GnssLine("$GPHDT,11,T", &bad);
+    core.GnssLine(JudgeReceiverLine("$GPHDT,11,T"), &bad);
     EXPECT_EQ(reports.size(), 2u) << "a new spell is reported again";
 
     // A line whose checksum is wrong changes nothing.
-    core.GnssLine("$GPHDT,99,T*00", nullptr);
+    core.GnssLine(JudgeReceiverLine("$GPHDT,99,T*00"), nullptr);
     EXPECT_DOUBLE_EQ(core.State.GyroHeading, 11);
+}
+
+TEST(AcquisitionCore, ARawDepthBeyondAnySeaIsRefusedWhateverVelocityCorrectsIt) {
+    ManualClock clock({2024, 5, 3, 10, 0, 0, 0}, 10000);
+    Clock::install(&clock);
+    QTemporaryDir dir;
+    const std::string survey = dir.path().toStdString() + "/c.csv";
+    AcquisitionCore core({}, {}, ScanForTests);
+    core.BeginRun({0.4, 1530, 1.5, 0.35}, *GeodeticSnapshot::Take(Wgs84Utm36()), survey,
+                  dir.path().toStdString() + "/x.csv");
+    core.GgaApplied(40.5, 33.1, 12.0, 4, false, 0);
+    // A profile velocity that brings 1e300 m within any sea once corrected.
+    const std::vector<std::string> column = {"1e-300"};
+    const SounderLineInput dbt{"NMEA DBT", "%*6s,%*lf,%*1s,%lf", &column};
+    EXPECT_EQ(core.SounderLine("$SDDBT,1.0,f,1e300,M,1.0,F", dbt).Refusal,
+              SounderRefusal::DepthOutOfRange);
+    EXPECT_EQ(core.SounderLine("$SDDBT,1.0,f,-12000.5,M,1.0,F", dbt).Refusal,
+              SounderRefusal::DepthOutOfRange);
+    EXPECT_EQ(core.SounderLinesRefused(), 2u);
+    EXPECT_EQ(core.SoundingsLogged(), 0u);
+    core.EndRun();
+    Clock::install(nullptr);
 }
 
 TEST(AcquisitionCore, LambertPositionOutsideTheConeIsReportedOnceAndNotLogged) {
@@ -396,7 +418,7 @@ TEST(AcquisitionCore, HostileDeviceLinesNeverCrashNorWriteNonFiniteNumbers) {
     }
     const SounderLineInput dbt{"NMEA DBT", "%*6s,%*lf,%*1s,%lf", nullptr};
     for (const std::string& line : lines) {
-        core.GnssLine(line, nullptr);
+        core.GnssLine(JudgeReceiverLine(line), nullptr);
         core.GgaApplied(40.5, 33.1, 10, 4, false, 0);
         core.SounderLine(line, dbt);
         clock.advance(50);

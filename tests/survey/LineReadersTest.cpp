@@ -1,7 +1,6 @@
 #include "SounderScanForTests.h"
 #include "positioning/gnss/NmeaChecksum.h"
 #include "survey/DepthCorrection.h"
-#include "survey/GnssLineReader.h"
 #include "survey/SounderLineReader.h"
 
 #include <gtest/gtest.h>
@@ -15,86 +14,6 @@ namespace {
 
 std::string WithChecksum(const std::string& body) {
     return "$" + body + "*" + NmeaChecksum(body);
-}
-
-TEST(GnssLineReader, ReadsTheFieldsByPosition) {
-    const std::string gga4 = "$GPGGA,123519,4807.038,N,01131.000,E,4,08,0.9,545.4,M,46.9,M,,";
-    auto r = ReadGnssLine(gga4);
-    ASSERT_TRUE(r.HasGga);
-    EXPECT_EQ(r.FixQuality, 4);
-    ASSERT_TRUE(RtkAntennaHeight(r));
-    EXPECT_NEAR(*RtkAntennaHeight(r), 592.3, 1e-9);
-
-    r = ReadGnssLine("$GPGGA,123519,4807.038,N,01131.000,E,5,08,0.9,545.4,M,46.9,M,,");
-    EXPECT_FALSE(RtkAntennaHeight(r)) << "only RTK fixed gives the antenna height";
-
-    r = ReadGnssLine("$GPGGA,123519,4807.038,N,01131.000,E,4,08,0.9,545.4,M,,M,,");
-    ASSERT_TRUE(RtkAntennaHeight(r));
-    EXPECT_NEAR(*RtkAntennaHeight(r), 545.4, 1e-9);
-
-    // An empty position (no fix) no longer hides the later fields.
-    r = ReadGnssLine("$GPGGA,123519,,,,,4,08,0.9,545.4,M,46.9,M,,");
-    EXPECT_NEAR(RtkAntennaHeight(r).value_or(0), 592.3, 1e-9);
-
-    r = ReadGnssLine("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
-    EXPECT_DOUBLE_EQ(r.SpeedKnots.value_or(-1), 22.4);
-    r = ReadGnssLine("$GPRMC,123519,V,,,,,,,230394,,");
-    EXPECT_DOUBLE_EQ(r.SpeedKnots.value_or(-1), 0.0);
-
-    // The magnetic track is usually empty: the knots still count.
-    r = ReadGnssLine("$GPVTG,054.7,T,,M,005.5,N,010.2,K");
-    EXPECT_DOUBLE_EQ(r.SpeedKnots.value_or(-1), 5.5);
-    r = ReadGnssLine("$GPVTG,054.7,T,034.4,M,,N,,K");
-    EXPECT_DOUBLE_EQ(r.SpeedKnots.value_or(-1), 0.0);
-
-    r = ReadGnssLine("$HEHDT,123.4,T");
-    EXPECT_DOUBLE_EQ(r.Heading.value_or(-1), 123.4);
-    r = ReadGnssLine("$HEHDT,,T");
-    EXPECT_TRUE(r.HasHdt);
-    EXPECT_FALSE(r.Heading);
-
-    // Three letters anywhere: a proprietary line that carries GGA is read as one.
-    r = ReadGnssLine("$PXXXGGA,1,2,3,4,5,4,7,8,10.5,M,1.5,M");
-    EXPECT_NEAR(RtkAntennaHeight(r).value_or(0), 12.0, 1e-9);
-}
-
-TEST(GnssLineReader, ReadsNothingOfALineWithAWrongChecksumOrNonFiniteNumbers) {
-    const std::string body = "GPGGA,123519,4807.038,N,01131.000,E,4,08,0.9,545.4,M,46.9,M,,";
-    EXPECT_TRUE(RtkAntennaHeight(ReadGnssLine(WithChecksum(body))));
-    std::string wrong = WithChecksum(body);
-    wrong.back() = wrong.back() == '0' ? '1' : '0';
-    const auto r = ReadGnssLine(wrong);
-    EXPECT_TRUE(r.ChecksumWrong);
-    EXPECT_FALSE(r.HasGga);
-    EXPECT_FALSE(RtkAntennaHeight(r));
-
-    EXPECT_FALSE(ReadGnssLine("$HEHDT,nan,T").Heading);
-    EXPECT_FALSE(ReadGnssLine("$HEHDT,inf,T").Heading);
-    EXPECT_FALSE(RtkAntennaHeight(
-        ReadGnssLine("$GPGGA,123519,4807.038,N,01131.000,E,4,08,0.9,1e400,M,46.9,M,,")));
-}
-
-TEST(GnssLineReader, SurvivesHostileLines) {
-    std::mt19937 random(16);
-    std::vector<std::string> lines = {std::string(10000, ','), "GGA" + std::string(100000, '9'),
-                                      "$GPRMC" + std::string(100000, ','), "*", "$*", "GGA*zz"};
-    for (int i = 0; i < 2000; ++i) {
-        std::string line(random() % 200, ' ');
-        for (char& c : line)
-            c = char(random() % 256);
-        if (i % 3 == 0)
-            line.insert(0, "$GPGGA,");
-        lines.push_back(line);
-    }
-    for (const std::string& line : lines) {
-        const auto r = ReadGnssLine(line);
-        if (r.Heading)
-            EXPECT_TRUE(std::isfinite(*r.Heading));
-        if (r.SpeedKnots)
-            EXPECT_TRUE(std::isfinite(*r.SpeedKnots));
-        if (const auto h = RtkAntennaHeight(r))
-            EXPECT_TRUE(std::isfinite(*h));
-    }
 }
 
 TEST(SounderLineReader, ReadsALinePerType) {

@@ -123,14 +123,26 @@ TEST(SurveyLogRows, NoNumberOfARowIsWrittenInExponentForm) {
     }
     const std::vector<std::string> fields = Fields(line);
     EXPECT_EQ(fields[1], "-0.00000015");
-    EXPECT_EQ(fields[2], "0." + std::string(299, '0') + "1");
+    EXPECT_EQ(fields[2], "0") << "degrees to 1E-10";
     EXPECT_EQ(fields[3], "100000000000000000000.00");
     EXPECT_EQ(fields[4], "-4500000000000000000.00");
-    EXPECT_EQ(fields[9], "0.0000000025");
+    EXPECT_EQ(fields[9], "0") << "a raw depth to millimetres";
     EXPECT_EQ(fields[10], "125000000000000000");
     EXPECT_EQ(fields[15], "-10000000000000000.00");
     EXPECT_EQ(fields[16], "1" + std::string(300, '0') + ".00");
     EXPECT_EQ(xyz.substr(0, 48), "100000000000000000000.00,-4500000000000000000.00");
+
+    // Each general column at its resolution, half away from zero, its ending zeros dropped.
+    row = GoldenRow();
+    row.Latitude = 41.012345678951;
+    row.Longitude = -29.00000000004;
+    row.RawDepthHigh = 12.3455;
+    row.RawDepthLow = -0.0004;
+    const std::vector<std::string> rounded = Fields(SurveyLogLine(row));
+    EXPECT_EQ(rounded[1], "41.012345679");
+    EXPECT_EQ(rounded[2], "-29");
+    EXPECT_EQ(rounded[9], "12.346");
+    EXPECT_EQ(rounded[10], "0");
 }
 
 std::string Read(const std::string& path) {

@@ -159,18 +159,24 @@ TEST_F(Parser, DispatchReadsTheTypeOfAStandardAddressOnly) {
         Outcome outcome;
     };
     const Case cases[] = {
-        {"$GPRMC", Outcome::Applied}, {"$GNRMC", Outcome::Applied},
-        {"$INRMC", Outcome::Applied}, {"$PSRMC", Outcome::Ignored}, // proprietary
-        {"$GPrmc", Outcome::Ignored},                               // the type is case-sensitive
-        {"$GRMC", Outcome::Ignored},  {"$GPRMCX", Outcome::Ignored},
-        {"$GPHDT", Outcome::Ignored}, {"GPRMC", Outcome::Ignored}, // no "$"
+        {"$GPRMC", Outcome::Applied},
+        {"$GNRMC", Outcome::Applied},
+        {"$INRMC", Outcome::Applied},
+        {"$PSRMC", Outcome::Ignored}, // proprietary
+        {"$GPrmc", Outcome::Ignored}, // the type is case-sensitive
+        {"$GPGLL", Outcome::Ignored},
+        // An address that is not a talker and a type, and a sentence without its "$", are
+        // damaged lines: refused, never read by three letters found in them.
+        {"$GRMC", Outcome::Refused},
+        {"$GPRMCX", Outcome::Refused},
+        {"GPRMC", Outcome::Refused},
     };
     for (const Case& c : cases) {
         fix = NmeaFix{};
         EXPECT_EQ(feed(c.address + rmcFields), c.outcome) << c.address;
         EXPECT_EQ(fix.Speed, c.outcome == Outcome::Applied ? 18.52 : 0.0) << c.address;
     }
-    EXPECT_EQ(feed("$GPGG*" + NmeaChecksum("GPGG")), Outcome::Ignored);
+    EXPECT_EQ(feed("$GPGG*" + NmeaChecksum("GPGG")), Outcome::Refused);
     EXPECT_EQ(feed("$GPZDA,123519,15,06,2026,00,00"), Outcome::Applied);
     EXPECT_EQ(feed("$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1"), Outcome::Applied);
     EXPECT_EQ(fix.Latitude, 0); // ZDA and GSA change nothing

@@ -1,0 +1,292 @@
+#include "positioning/gnss/ReceiverLineVerdict.h"
+
+#include "platform/NumberText.h"
+#include "positioning/gnss/NmeaChecksum.h"
+#include "positioning/gnss/NmeaLineBytes.h"
+#include "positioning/gnss/NmeaParser.h"
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr double KnotsToKmh = 1.852;
+
+// The first fields of a sentence (no sentence read here has more than 13) and how many it has.
+struct Fields {
+    static constexpr size_t Kept = 16;
+    std::array<std::string_view, Kept> field;
+    size_t count = 0;
+
+    explicit Fields(std::string_view sentence) {
+        size_t start = 0;
+        while (true) {
+            const size_t end = sentence.find(',', start);
+            if (count < Kept)
+                field[count] = sentence.substr(
+                    start, end == std::string_view::npos ? std::string_view::npos : end - start);
+            ++count;
+            if (end == std::string_view::npos)
+                return;
+            start = end + 1;
+        }
+    }
+    std::string_view operator[](size_t i) const { return i < Kept && i < count ? field[i] : ""; }
+};
+
+// Digits with at most one point among them and an optional leading minus: the only way a
+// receiver writes a number. An exponent, a "+", blanks or "nan" are damage, not another form.
+bool PlainNumber(std::string_view text, double& out) {
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '-')
+        digits.remove_prefix(1);
+    bool point = false;
+    bool digit = false;
+    for (const char c : digits) {
+        if (c == '.' && !point)
+            point = true;
+        else if (c >= '0' && c <= '9')
+            digit = true;
+        else
+            return false;
+    }
+    return digit && ParseNumber(text, out);
+}
+
+bool AlnumText(std::string_view text) {
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return false;
+    return true;
+}
+
+// Latitude, N/S, longitude, E/W from `first` on: both coordinates or neither (no fix, 0), each
+// with its own hemisphere letter and on the earth.
+bool ReadPosition(const Fields& f, size_t first, double& latitude, double& longitude) {
+    const std::string_view latitudeText = f[first];
+    const std::string_view north = f[first + 1];
+    const std::string_view longitudeText = f[first + 2];
+    const std::string_view east = f[first + 3];
+    if (latitudeText.empty() && longitudeText.empty()) {
+        latitude = 0;
+        longitude = 0;
+        return true;
+    }
+    // One of them empty is a damaged line: reading it as 0 would put the vessel on the equator
+    // or the prime meridian. Any other hemisphere letter (a damaged "S", a lower-case one, none)
+    // would read as north or east and move a southern or western survey across the globe.
+    if (latitudeText.empty() || longitudeText.empty())
+        return false;
+    if ((north != "N" && north != "S") || (east != "E" && east != "W"))
+        return false;
+    const auto lat = NmeaParser::NmeaToDegrees(latitudeText, north);
+    const auto lon = NmeaParser::NmeaToDegrees(longitudeText, east);
+    if (!lat || std::fabs(*lat) > 90 || !lon || std::fabs(*lon) > 180)
+        return false;
+    latitude = *lat;
+    longitude = *lon;
+    return true;
+}
+
+// An empty field carries nothing; any other must be a number the check accepts.
+template <typename Check>
+bool ReadOptional(std::string_view field, std::optional<double>& out, Check acceptable) {
+    if (field.empty())
+        return true;
+    double value = 0;
+    if (!PlainNumber(field, value) || !acceptable(value))
+        return false;
+    out = value;
+    return true;
+}
+
+bool Degrees(double value) {
+    return value >= 0 && value <= 360;
+}
+
+bool NotNegative(double value) {
+    return value >= 0;
+}
+
+ReceiverRefusal ReadGga(const Fields& f, ReceiverLineVerdict& v) {
+    if (f.count < 10)
+        return ReceiverRefusal::DamagedField;
+    if (!ReadPosition(f, 2, v.Latitude, v.Longitude))
+        return ReceiverRefusal::Position;
+    if (!f[6].empty()) {
+        int quality = 0;
+        if (!ParseInteger(f[6], quality) || f[6].front() == '+' || quality < 0 ||
+            quality > kHighestFixQuality)
+            return ReceiverRefusal::FixQuality;
+        v.FixQuality = quality;
+    }
+    if (!f[7].empty()) {
+        int satellites = 0;
+        if (!ParseInteger(f[7], satellites) || f[7].front() == '+' || satellites < 0)
+            return ReceiverRefusal::DamagedField;
+        v.Satellites = satellites;
+    }
+    if (!ReadOptional(f[9], v.Altitude,
+                      [](double a) { return std::fabs(a) <= kFarthestAltitudeMetres; }))
+        return ReceiverRefusal::Altitude;
+    if (!ReadOptional(f[11], v.GeoidSeparation,
+                      [](double s) { return std::fabs(s) <= kFarthestGeoidSeparationMetres; }))
+        return ReceiverRefusal::GeoidSeparation;
+    return ReceiverRefusal::None;
+}
+
+ReceiverRefusal ReadRmc(const Fields& f, ReceiverLineVerdict& v) {
+    if (f.count < 8)
+        return ReceiverRefusal::DamagedField;
+    // The position is not kept from RMC, but a damaged one marks the whole sentence damaged.
+    double latitude = 0;
+    double longitude = 0;
+    if (!ReadPosition(f, 3, latitude, longitude))
+        return ReceiverRefusal::Position;
+    if (!ReadOptional(f[7], v.SpeedKnots, NotNegative))
+        return ReceiverRefusal::Speed;
+    if (v.SpeedKnots) {
+        v.SpeedKmh = *v.SpeedKnots * KnotsToKmh;
+        if (!std::isfinite(*v.SpeedKmh))
+            return ReceiverRefusal::Speed;
+    }
+    if (!ReadOptional(f[8], v.Course, Degrees))
+        return ReceiverRefusal::HeadingOrCourse;
+    return ReceiverRefusal::None;
+}
+
+ReceiverRefusal ReadVtg(const Fields& f, ReceiverLineVerdict& v) {
+    if (f.count < 8)
+        return ReceiverRefusal::DamagedField;
+    if (!ReadOptional(f[1], v.Course, Degrees))
+        return ReceiverRefusal::HeadingOrCourse;
+    if (!ReadOptional(f[5], v.SpeedKnots, NotNegative) ||
+        !ReadOptional(f[7], v.SpeedKmh, NotNegative))
+        return ReceiverRefusal::Speed;
+    return ReceiverRefusal::None;
+}
+
+ReceiverRefusal ReadHdt(const Fields& f, ReceiverLineVerdict& v) {
+    if (f.count < 2)
+        return ReceiverRefusal::DamagedField;
+    if (!ReadOptional(f[1], v.Heading, Degrees))
+        return ReceiverRefusal::HeadingOrCourse;
+    return ReceiverRefusal::None;
+}
+
+ReceiverLineVerdict Refused(ReceiverRefusal why) {
+    ReceiverLineVerdict verdict;
+    verdict.Refusal = why;
+    return verdict;
+}
+
+} // namespace
+
+ReceiverLineVerdict JudgeReceiverLine(std::string_view line) {
+    const std::string_view text = SentenceOfLine(line);
+    const LineByteDamage damage = DamageOfBytes(text);
+    if (damage == LineByteDamage::NulByte)
+        return Refused(ReceiverRefusal::NulByte);
+    // "xx$GPGGA,..." may be the tail of another sentence run into this one: nothing says which
+    // of its bytes belong to the sentence.
+    if (text.empty() || text.front() != '$')
+        return Refused(ReceiverRefusal::TextBeforeDollar);
+    if (NmeaChecksumWrong(text))
+        return Refused(ReceiverRefusal::WrongChecksum);
+    if (damage == LineByteDamage::StrayByte)
+        return Refused(ReceiverRefusal::StrayByte);
+    std::string_view sentence = text;
+    const size_t star = sentence.rfind('*');
+    if (star != std::string_view::npos)
+        sentence = sentence.substr(0, star);
+
+    // The address field is "$", a two-character talker and a three-character type, or "$P"
+    // and a proprietary name.
+    const std::string_view address = sentence.substr(1, sentence.find(',') - 1);
+    const bool proprietary = !address.empty() && address.front() == 'P';
+    if (address.empty() || !AlnumText(address) || (!proprietary && address.size() != 5))
+        return Refused(ReceiverRefusal::AddressField);
+
+    ReceiverLineVerdict verdict;
+    verdict.Sentence = ReceiverSentence::Other;
+    if (proprietary)
+        return verdict;
+    const std::string_view type = address.substr(2);
+    const Fields fields(sentence);
+    ReceiverRefusal refusal = ReceiverRefusal::None;
+    if (type == "GGA") {
+        verdict.Sentence = ReceiverSentence::GGA;
+        refusal = ReadGga(fields, verdict);
+    } else if (type == "RMC") {
+        verdict.Sentence = ReceiverSentence::RMC;
+        refusal = ReadRmc(fields, verdict);
+    } else if (type == "VTG") {
+        verdict.Sentence = ReceiverSentence::VTG;
+        refusal = ReadVtg(fields, verdict);
+    } else if (type == "HDT") {
+        verdict.Sentence = ReceiverSentence::HDT;
+        refusal = ReadHdt(fields, verdict);
+    } else if (type == "ZDA") {
+        verdict.Sentence = ReceiverSentence::ZDA;
+    } else if (type == "GSA") {
+        verdict.Sentence = ReceiverSentence::GSA;
+    }
+    if (refusal != ReceiverRefusal::None)
+        return Refused(refusal);
+    return verdict;
+}
+
+namespace {
+
+struct ReasonText {
+    ReceiverRefusal refusal;
+    const char* name;
+    const char* reason;
+};
+
+constexpr ReasonText kReasons[] = {
+    {ReceiverRefusal::WrongChecksum, "wrong checksum", "its checksum is not its own"},
+    {ReceiverRefusal::NulByte, "NUL byte", "it holds a NUL byte"},
+    {ReceiverRefusal::StrayByte, "stray byte",
+     "it holds a control byte, DEL or a byte from 0x80 up"},
+    {ReceiverRefusal::TextBeforeDollar, "text before $", "there is text before its $, or no $"},
+    {ReceiverRefusal::AddressField, "address field",
+     "its address field is not a talker and a sentence type"},
+    {ReceiverRefusal::Position, "position",
+     "its latitude or longitude is not a plain coordinate on the earth"},
+    {ReceiverRefusal::FixQuality, "fix quality", "its fix quality is not 0 to 8"},
+    {ReceiverRefusal::Altitude, "altitude",
+     "its altitude is not a plain finite number within 100 km either way"},
+    {ReceiverRefusal::GeoidSeparation, "geoid separation",
+     "its geoid separation is not a plain finite number within 200 m either way"},
+    {ReceiverRefusal::HeadingOrCourse, "heading or course",
+     "its heading or course is not a plain number from 0 to 360"},
+    {ReceiverRefusal::Speed, "speed", "its speed is negative or not a plain finite number"},
+    {ReceiverRefusal::DamagedField, "damaged field",
+     "it has too few fields or a satellite count that is no count"},
+};
+static_assert(std::size(kReasons) == kReceiverRefusalReasons);
+
+} // namespace
+
+const char* ReceiverRefusalName(ReceiverRefusal refusal) {
+    for (const ReasonText& r : kReasons)
+        if (r.refusal == refusal)
+            return r.name;
+    return "";
+}
+
+const char* ReceiverRefusalReason(ReceiverRefusal refusal) {
+    for (const ReasonText& r : kReasons)
+        if (r.refusal == refusal)
+            return r.reason;
+    return "";
+}
+
+std::optional<double> RtkAntennaHeight(const ReceiverLineVerdict& verdict) {
+    if (!verdict.Accepted() || verdict.Sentence != ReceiverSentence::GGA ||
+        verdict.FixQuality != 4 || !verdict.Altitude)
+        return std::nullopt;
+    // Without a separation the receiver already gives the ellipsoidal height.
+    return *verdict.Altitude + verdict.GeoidSeparation.value_or(0.0);
+}
