@@ -204,6 +204,10 @@ int TFNav::KeyboardTop(int height) const {
 }
 
 void TFNav::ShowNumericKeypad(QWidget* control) {
+    // One keyboard at a time: one left open goes on typing into the field it was opened for
+    // while the operator's eyes and cursor are in another.
+    if (SimpleKeyboard)
+        SimpleKeyboard->hide();
     if (!NumericKeypad)
         NumericKeypad = new TTavrinNumericKeypad(this);
     NumericKeypad->TypeInto(control);
@@ -215,6 +219,8 @@ void TFNav::ShowNumericKeypad(QWidget* control) {
 }
 
 void TFNav::ShowSimpleKeyboard(QWidget* control) {
+    if (NumericKeypad)
+        NumericKeypad->hide();
     if (!SimpleKeyboard)
         SimpleKeyboard = new TTavrinSimpleKeyboard(this);
     SimpleKeyboard->TypeInto(control);

@@ -52,6 +52,14 @@ void paintPanel(QWidget* panel) {
     painter.drawRect(QRect(QPoint(1, 1), QPoint(panel->width() - 2, panel->height() - 2)));
 }
 
+// The field a key types into: the one the panel was opened for, and nothing once that field is
+// gone or the operator can no longer see it, nor while the panel itself is closed (a closed
+// panel was opened for nothing).
+QWidget* typingTarget(const QWidget* panel, const QPointer<QWidget>& target) {
+    QWidget* field = target.data();
+    return field && field->isVisible() && panel->isVisible() ? field : nullptr;
+}
+
 QString withoutLast(const QString& text) {
     return text.left(text.size() - 1);
 }
@@ -168,7 +176,7 @@ void TTavrinNumericKeypad::KeyClick(QToolButton* key) {
         hide();
         return;
     }
-    QWidget* target = TargetControl.data();
+    QWidget* target = typingTarget(this, TargetControl);
     if (!target)
         return;
     const QString text = GetControlText(target);
@@ -219,7 +227,7 @@ void TTavrinSimpleKeyboard::KeyClick(QToolButton* key) {
         UpdateCase();
         return;
     }
-    QWidget* target = TargetControl.data();
+    QWidget* target = typingTarget(this, TargetControl);
     if (!target)
         return;
     const QString text = GetControlText(target);

@@ -41,7 +41,8 @@ public:
 
     explicit TTavrinNumericKeypad(QWidget* owner);
 
-    // A field that has been destroyed counts as none.
+    // The field the keypad was opened for; the keys type into nothing else. A field that has
+    // been destroyed or hidden counts as none.
     QPointer<QWidget> TargetControl;
     std::vector<QToolButton*> Buttons;
 

@@ -18,6 +18,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <map>
+#include <string>
+
 namespace {
 
 class Theme : public ThemedProgram {
@@ -170,6 +173,7 @@ TEST_F(Keyboards, PanelsSitAtTheBottomOfTheClientAreaClearOfTheStatusBar) {
     start();
     QLineEdit field;
     FNav->ShowNumericKeypad(&field);
+    EXPECT_TRUE(FNav->NumericKeypad->isVisible());
     FNav->ShowSimpleKeyboard(&field);
     const int clientTop = FNav->menuBar()->height();
     ASSERT_EQ(FNav->width(), 987);
@@ -186,7 +190,6 @@ TEST_F(Keyboards, PanelsSitAtTheBottomOfTheClientAreaClearOfTheStatusBar) {
     EXPECT_TRUE(FNav->SimpleKeyboard->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(FNav->SimpleKeyboard->size(), QSize(420, 208));
     EXPECT_EQ(FNav->NumericKeypad->parentWidget(), FNav);
-    EXPECT_TRUE(FNav->NumericKeypad->isVisible());
     EXPECT_TRUE(FNav->SimpleKeyboard->isVisible());
 }
 
@@ -253,6 +256,7 @@ TEST_F(Keyboards, TheKeypadTypesDigitsBacksAndHidesAndTheFieldKeepsTheFocus) {
 TEST_F(Keyboards, ShiftActsOnceAndLowersTheCaptions) {
     start();
     QLineEdit field;
+    field.show();
     FNav->ShowSimpleKeyboard(&field);
     TTavrinSimpleKeyboard* keyboard = FNav->SimpleKeyboard;
     Press(Key(keyboard, "A"));
@@ -276,11 +280,13 @@ TEST_F(Keyboards, ShiftActsOnceAndLowersTheCaptions) {
 TEST_F(Keyboards, TargetsOutsideTheTableAndDestroyedOnesAreLeftAlone) {
     start();
     QLabel label(QStringLiteral("depth"));
+    label.show();
     FNav->ShowNumericKeypad(&label);
     Press(Key(FNav->NumericKeypad->Buttons, "5"));
     EXPECT_EQ(label.text(), "depth");
 
     auto* field = new QLineEdit(QStringLiteral("İş"));
+    field->show();
     FNav->ShowSimpleKeyboard(field);
     Press(Key(FNav->SimpleKeyboard, "1"));
     EXPECT_EQ(field->text(), QStringLiteral("İş1"));
@@ -295,18 +301,116 @@ TEST_F(Keyboards, TargetsOutsideTheTableAndDestroyedOnesAreLeftAlone) {
     EXPECT_FALSE(FNav->NumericKeypad->isVisible());
 }
 
-TEST_F(Keyboards, BothPanelsEachEditTheirOwnField) {
+namespace {
+
+// The set-up window's fields by name, with their texts.
+std::map<std::string, std::string> SetUpFieldTexts() {
+    std::map<std::string, std::string> texts;
+    for (QLineEdit* field : Offsets->findChildren<QLineEdit*>())
+        texts[field->objectName().toStdString()] = field->text().toStdString();
+    return texts;
+}
+
+void ClickOn(QWidget* field) {
+    QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+}
+
+} // namespace
+
+TEST_F(Keyboards, OpeningOneKeyboardClosesTheOther) {
     start();
-    QLineEdit number;
-    QComboBox name;
-    name.setEditable(true);
-    name.setCurrentText(QStringLiteral("Şile"));
-    FNav->ShowSimpleKeyboard(&name);
-    FNav->ShowNumericKeypad(&number);
-    Press(Key(FNav->NumericKeypad->Buttons, "9"));
-    Press(Key(FNav->SimpleKeyboard, "K"));
-    EXPECT_EQ(number.text(), "9");
-    EXPECT_EQ(name.currentText(), QStringLiteral("ŞileK"));
+    ASSERT_TRUE(Offsets->isVisible());
+    fillTheSetUpWindowValidly();
+    ClickOn(Offsets->OffsetA);
+    ASSERT_NE(FNav->NumericKeypad, nullptr);
     EXPECT_TRUE(FNav->NumericKeypad->isVisible());
+
+    ClickOn(Offsets->Location);
+    ASSERT_NE(FNav->SimpleKeyboard, nullptr);
     EXPECT_TRUE(FNav->SimpleKeyboard->isVisible());
+    EXPECT_FALSE(FNav->NumericKeypad->isVisible());
+
+    ClickOn(Offsets->OffsetB);
+    EXPECT_TRUE(FNav->NumericKeypad->isVisible());
+    EXPECT_EQ(FNav->NumericKeypad->TargetControl, Offsets->OffsetB);
+    EXPECT_FALSE(FNav->SimpleKeyboard->isVisible());
+    EXPECT_TRUE(TestEnvironment::dialogs().messages.empty());
+}
+
+// The keypad opened for offset A, then the letter keyboard for Location with the cursor in it:
+// the keypad's "5" once turned A from 0.40 into 0.405, and that offset reached the offsets log.
+TEST_F(Keyboards, TheKeypadLeftFromAnEarlierFieldNoLongerTypesIntoIt) {
+    start();
+    fillTheSetUpWindowValidly();
+    Offsets->OffsetA->setText(QStringLiteral("0.40"));
+    ClickOn(Offsets->OffsetA);
+    ASSERT_NE(FNav->NumericKeypad, nullptr);
+    QToolButton* five = Key(FNav->NumericKeypad->Buttons, QStringLiteral("5"));
+    ClickOn(Offsets->Location);
+    Offsets->Location->setFocus();
+    const std::map<std::string, std::string> before = SetUpFieldTexts();
+
+    ASSERT_NE(five, nullptr);
+    QTest::mouseClick(five, Qt::LeftButton);
+    EXPECT_EQ(Offsets->OffsetA->text(), QStringLiteral("0.40"));
+    EXPECT_EQ(SetUpFieldTexts(), before);
+}
+
+TEST_F(Keyboards, AKeyChangesOnlyTheFieldItsKeyboardWasOpenedForWhateverHasTheFocus) {
+    start();
+    fillTheSetUpWindowValidly();
+    const struct {
+        QLineEdit* openedFor;
+        bool letters;
+        QWidget* focus;
+        const char* key;
+        const char* typed;
+    } cases[] = {
+        {Offsets->OffsetA, false, Offsets->OffsetA, "7", "1.07"},
+        {Offsets->OffsetA, false, Offsets->OffsetB, "7", "1.07"},
+        {Offsets->OffsetA, false, Offsets->Location, "7", "1.07"},
+        {Offsets->OffsetC, false, FNav, "Back", "1.0"},
+        {Offsets->Location, true, Offsets->Location, "K", "HaliçK"},
+        {Offsets->Location, true, Offsets->SurveyBoat, "K", "HaliçK"},
+        {Offsets->Location, true, Offsets->OffsetA, "Back", "Hali"},
+        {Offsets->Surveyor, true, FNav, "Space", "Deniz "},
+    };
+    for (const auto& c : cases) {
+        fillTheSetUpWindowValidly();
+        const std::string name = c.openedFor->objectName().toStdString() + " with the focus on " +
+                                 c.focus->objectName().toStdString() + ", key " + c.key;
+        ClickOn(c.openedFor);
+        c.focus->activateWindow();
+        c.focus->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), c.focus) << name;
+        std::map<std::string, std::string> expected = SetUpFieldTexts();
+        expected[c.openedFor->objectName().toStdString()] = c.typed;
+
+        QToolButton* key = c.letters ? Key(FNav->SimpleKeyboard, QLatin1String(c.key))
+                                     : Key(FNav->NumericKeypad->Buttons, QLatin1String(c.key));
+        ASSERT_NE(key, nullptr) << name;
+        QTest::mouseClick(key, Qt::LeftButton);
+        EXPECT_EQ(SetUpFieldTexts(), expected) << name;
+    }
+    EXPECT_TRUE(TestEnvironment::dialogs().messages.empty());
+}
+
+TEST_F(Keyboards, AKeyTypesNothingWhenItsFieldIsHiddenOrItsPanelClosed) {
+    start();
+    fillTheSetUpWindowValidly();
+    ClickOn(Offsets->SV);
+    QToolButton* nine = Key(FNav->NumericKeypad->Buttons, QStringLiteral("9"));
+    ASSERT_NE(nine, nullptr);
+    Offsets->SV->hide();
+    QTest::mouseClick(nine, Qt::LeftButton);
+    EXPECT_EQ(Offsets->SV->text(), QStringLiteral("1480"));
+    Offsets->SV->show();
+    QTest::mouseClick(nine, Qt::LeftButton);
+    EXPECT_EQ(Offsets->SV->text(), QStringLiteral("14809"));
+
+    Press(Key(FNav->NumericKeypad->Buttons, QStringLiteral("Enter")));
+    ASSERT_FALSE(FNav->NumericKeypad->isVisible());
+    QTest::mouseClick(nine, Qt::LeftButton);
+    EXPECT_EQ(Offsets->SV->text(), QStringLiteral("14809"));
 }
