@@ -60,8 +60,13 @@ bool applyWidgetStyle(const QString& key, const QPalette* palette) {
     if (!style)
         return false;
     const QPalette chosen = palette ? *palette : style->standardPalette();
-    QApplication::setStyle(style);
+    // The palette goes first. A control with a style sheet of its own (the NTRIP password field,
+    // the acquisition button) takes a copy of the application palette when the new style
+    // polishes it and keeps that copy through later palette changes: polished before the palette
+    // changed, it would keep the colours of the theme before, a dark field after a cancelled
+    // "Dark" preview.
     QApplication::setPalette(chosen);
+    QApplication::setStyle(style);
     return true;
 }
 

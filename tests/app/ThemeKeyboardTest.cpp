@@ -1,6 +1,7 @@
 // The theme chooser and the on-screen keyboards over the started program's windows.
 #include "ThemedProgram.h"
 
+#include "app/ntrip/TfrmNTRIPSettings.h"
 #include "app/survey_windows/TOffsets.h"
 #include "app/widgets/StyleManager.h"
 #include "app/widgets/TavrinKeyboard.h"
@@ -19,7 +20,9 @@
 #include <QToolButton>
 
 #include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -413,4 +416,79 @@ TEST_F(Keyboards, AKeyTypesNothingWhenItsFieldIsHiddenOrItsPanelClosed) {
     ASSERT_FALSE(FNav->NumericKeypad->isVisible());
     QTest::mouseClick(nine, Qt::LeftButton);
     EXPECT_EQ(Offsets->SV->text(), QStringLiteral("14809"));
+}
+
+namespace {
+
+// Where a control stands: its name (its class when it has none) and its place among its brothers
+// of that class and name, for it and each widget it belongs to (the window a pop-up list belongs
+// to included).
+std::string PathOf(const QWidget* control) {
+    QStringList steps;
+    for (const QWidget* w = control; w; w = w->parentWidget()) {
+        int index = 0;
+        if (const QObject* parent = w->parent())
+            for (const QObject* brother : parent->children()) {
+                if (brother == w)
+                    break;
+                index += brother->metaObject() == w->metaObject() && brother->objectName() == w->objectName();
+            }
+        const QString name = w->objectName().isEmpty() ? QLatin1String(w->metaObject()->className()) : w->objectName();
+        steps.prepend(index ? QStringLiteral("%1[%2]").arg(name).arg(index) : name);
+    }
+    return steps.join(QLatin1Char('/')).toStdString();
+}
+
+// Every colour of every control of the program's windows, in every colour group, by control.
+std::map<std::string, std::vector<QRgb>> ColoursOfEveryControl() {
+    std::map<std::string, std::vector<QRgb>> colours;
+    for (QWidget* window : ApplicationWindows()) {
+        QList<QWidget*> controls = window->findChildren<QWidget*>();
+        controls.prepend(window);
+        for (const QWidget* control : controls) {
+            std::vector<QRgb>& own = colours[PathOf(control)];
+            EXPECT_TRUE(own.empty()) << "two controls at " << PathOf(control);
+            own.clear();
+            for (int group = 0; group < QPalette::NColorGroups; ++group)
+                for (int role = 0; role < QPalette::NColorRoles; ++role)
+                    own.push_back(control->palette()
+                                      .color(QPalette::ColorGroup(group), QPalette::ColorRole(role))
+                                      .rgba());
+        }
+    }
+    return colours;
+}
+
+} // namespace
+
+TEST_F(Theme, ACancelledDarkPreviewRestoresTheColoursOfEveryControl) {
+    start();
+    ASSERT_NE(frmNTRIPSettings, nullptr);
+    frmNTRIPSettings->show();
+    QApplication::processEvents();
+    const auto before = ColoursOfEveryControl();
+
+    FNav->themeSelection1->trigger();
+    Select("Dark");
+    QApplication::processEvents();
+    ASSERT_NE(ColoursOfEveryControl(), before);
+    // The preview reaches a password field, whose look comes partly from a style sheet, as well.
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Text})
+        EXPECT_EQ(frmNTRIPSettings->edtPassword->palette().color(role), QApplication::palette().color(role));
+    fTheme->bCancel->click();
+    QApplication::processEvents();
+
+    const auto after = ColoursOfEveryControl();
+    std::ostringstream changed;
+    for (const auto& [where, colours] : before) {
+        const auto found = after.find(where);
+        if (found == after.end())
+            continue; // made and dropped by the style itself
+        for (size_t i = 0; i < colours.size(); ++i)
+            if (found->second[i] != colours[i])
+                changed << "  " << where << " group " << i / QPalette::NColorRoles << " role "
+                        << i % QPalette::NColorRoles << ": " << std::hex << colours[i] << " -> "
+                        << found->second[i] << std::dec << "\n";
+    }
+    EXPECT_TRUE(changed.str().empty()) << changed.str();
 }
