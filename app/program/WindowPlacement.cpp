@@ -5,7 +5,7 @@
 #include "platform/FormState.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEvent>
 #include <QFrame>
 #include <QMenuBar>
 #include <QPointer>
@@ -29,7 +29,10 @@ bool Free(const QRect& place, const std::vector<QRect>& taken) {
 // taken before: a guess of where its controls would be once framed.
 std::vector<QPointer<QWidget>> placedEarly;
 std::vector<QPointer<QWidget>> storedEarly;
-QPointer<QTimer> frameWatch;
+// Every window given a place in this start, shown or not yet: a window shown later opens where
+// it was placed, and the next one placed must leave its title bar free.
+std::vector<QPointer<QWidget>> placedInThisStart;
+QPointer<QObject> frameWatch;
 
 bool MainWindowFramed() {
     return FNav && FNav->frameGeometry() != FNav->geometry();
@@ -69,44 +72,67 @@ std::optional<QPoint> PlaceOf(QWidget* form) {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window != form && window != FNav && window->isVisible() && window->isWindow() &&
             !window->parentWidget())
-            taken.push_back(window->frameGeometry());
+            taken.push_back(FrameAt(window, window->frameGeometry().topLeft()));
+    for (const QPointer<QWidget>& window : placedInThisStart)
+        if (window && window != form && !window->isVisible())
+            taken.push_back(FrameAt(window, window->frameGeometry().topLeft()));
     const QScreen* screen = FNav->screen();
     const QRect screenArea = screen ? screen->availableGeometry() : QRect();
     return PlaceClearOfControls(FrameAt(form, QPoint(0, 0)).size(), FNav->frameGeometry(), mapArea,
                                 screenArea, taken);
 }
 
-// Looks every 50 ms, for at most 5 s, whether the main window has its frame; then places the
-// windows placed before once more, and those at a stored place that covers its controls after
-// all.
+// Once the main window has its frame, places the windows placed before once more, and those at
+// a stored place that covers its controls after all; the main window itself lies wholly on its
+// screen then, frame included.
+void PlaceAgainNowThatTheMainWindowIsFramed() {
+    std::vector<QPointer<QWidget>> windows, stored;
+    windows.swap(placedEarly);
+    stored.swap(storedEarly);
+    KeepWhollyOnItsScreen(FNav, AvailableScreenAreas());
+    for (const QPointer<QWidget>& window : stored)
+        if (window && window->isVisible() &&
+            CoversMainWindowControls(FrameAt(window, window->frameGeometry().topLeft())))
+            windows.push_back(window);
+    for (const QPointer<QWidget>& window : windows)
+        if (window && window->isVisible())
+            if (const std::optional<QPoint> place = PlaceOf(window))
+                PlaceForm(window, place->x(), place->y());
+}
+
+// The window manager frames the main window when it maps it, however long a busy machine takes:
+// the frame shows as a move or a resize of the client area, and is waited for as long as it
+// takes.
+class MainWindowFrameWatch final : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::WindowStateChange:
+        case QEvent::Expose:
+            break;
+        default:
+            return false;
+        }
+        if (!MainWindowFramed())
+            return false;
+        watched->removeEventFilter(this);
+        deleteLater();
+        // After the event: the move that tells of the frame is being handled.
+        QTimer::singleShot(0, FNav, [] { PlaceAgainNowThatTheMainWindowIsFramed(); });
+        return false;
+    }
+};
+
 void WatchForTheMainWindowsFrame() {
     if (frameWatch || !FNav)
         return;
-    auto* watch = new QTimer(FNav);
+    auto* watch = new MainWindowFrameWatch;
+    watch->setParent(FNav);
     frameWatch = watch;
-    auto since = std::make_shared<QElapsedTimer>();
-    since->start();
-    QObject::connect(watch, &QTimer::timeout, watch, [watch, since] {
-        const bool framed = MainWindowFramed();
-        if (!framed && since->elapsed() < 5000)
-            return;
-        watch->stop();
-        watch->deleteLater();
-        std::vector<QPointer<QWidget>> windows, stored;
-        windows.swap(placedEarly);
-        stored.swap(storedEarly);
-        if (!framed)
-            return;
-        for (const QPointer<QWidget>& window : stored)
-            if (window && window->isVisible() &&
-                CoversMainWindowControls(FrameAt(window, window->frameGeometry().topLeft())))
-                windows.push_back(window);
-        for (const QPointer<QWidget>& window : windows)
-            if (window && window->isVisible())
-                if (const std::optional<QPoint> place = PlaceOf(window))
-                    PlaceForm(window, place->x(), place->y());
-    });
-    watch->start(50);
+    FNav->installEventFilter(watch);
 }
 
 std::optional<QPoint> FirstPlaceOf(QWidget* form) {
@@ -115,6 +141,8 @@ std::optional<QPoint> FirstPlaceOf(QWidget* form) {
         placedEarly.emplace_back(form);
         WatchForTheMainWindowsFrame();
     }
+    if (place)
+        placedInThisStart.emplace_back(form);
     return place;
 }
 
@@ -125,7 +153,10 @@ bool StoredPlaceClear(QWidget* form, const QRect& frame) {
         storedEarly.emplace_back(form);
         WatchForTheMainWindowsFrame();
     }
-    return !CoversMainWindowControls(frame);
+    const bool clear = !CoversMainWindowControls(frame);
+    if (clear)
+        placedInThisStart.emplace_back(form);
+    return clear;
 }
 
 } // namespace
@@ -156,6 +187,9 @@ QPoint PlaceClearOfControls(const QSize& frameSize, const QRect& mainFrame, cons
 void PlaceFirstShownWindowsClearOfControls() {
     SetFirstPlacement(FirstPlaceOf);
     SetStoredPlaceCheck(StoredPlaceClear);
+    // The main window lies wholly on its screen once framed, whatever was placed before.
+    if (!MainWindowFramed())
+        WatchForTheMainWindowsFrame();
 }
 
 void StopPlacingFirstShownWindows() {
@@ -163,5 +197,6 @@ void StopPlacingFirstShownWindows() {
     SetStoredPlaceCheck(nullptr);
     placedEarly.clear();
     storedEarly.clear();
+    placedInThisStart.clear();
     delete frameWatch;
 }
