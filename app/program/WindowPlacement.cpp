@@ -13,7 +13,8 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include <memory>
+#include <algorithm>
+#include <utility>
 #include <optional>
 
 namespace {
@@ -180,6 +181,21 @@ QPoint PlaceClearOfControls(const QSize& frameSize, const QRect& mainFrame, cons
             if (Free(place, taken))
                 return place.topLeft();
         }
+    }
+    // Beside or below a window already open, outside the main window, in reading order: with
+    // the map full, the rest of the screen is still free.
+    std::vector<QPoint> besideOthers;
+    for (const QRect& other : taken) {
+        besideOthers.emplace_back(other.right() + 1 + gap, other.top());
+        besideOthers.emplace_back(other.left(), other.bottom() + 1 + gap);
+    }
+    std::sort(besideOthers.begin(), besideOthers.end(), [](QPoint one, QPoint other) {
+        return std::pair(one.y(), one.x()) < std::pair(other.y(), other.x());
+    });
+    for (const QPoint corner : besideOthers) {
+        const QRect place(corner, frameSize);
+        if (screen.contains(place) && !place.intersects(mainFrame) && Free(place, taken))
+            return corner;
     }
     return mapArea.topLeft();
 }

@@ -9,9 +9,10 @@
 // Where a tool window without a stored position first opens: clear of the main window's menu,
 // tool bars and status bar, which the operator needs during the whole survey. Tried in turn:
 // right of the main window, below it (each only when the window fits on the screen there),
-// then places inside the map area from its top left corner, row by row. A place must not
-// overlap a rectangle in `taken` (the windows already open). When nothing is free, the map
-// area's top left corner. All rectangles in screen coordinates; `frameSize` is the window's
+// then places inside the map area from its top left corner, row by row, then places beside or
+// below the windows already open, outside the main window, top rows first. A place must not
+// overlap a rectangle in `taken` (the windows open or placed already). When nothing is free,
+// the map area's top left corner. All rectangles in screen coordinates; `frameSize` is the window's
 // size with its frame.
 QPoint PlaceClearOfControls(const QSize& frameSize, const QRect& mainFrame, const QRect& mapArea,
                             const QRect& screen, const std::vector<QRect>& taken);

@@ -40,6 +40,14 @@ TEST(WindowPlacement, AWindowGoesBesideOrBelowTheMainWindowElseIntoTheFreeMapAre
          {QRect(40, 90, 100, 100)}, QPoint(544, 90)},
         {"nothing free: the map's corner", QRect(0, 0, 1920, 1080), QRect(40, 90, 600, 300), {},
          QPoint(40, 90)},
+        {"the map full: right of the window right of the main window", QRect(0, 0, 1000, 700),
+         QRect(40, 90, 950, 560),
+         {QRect(1004, 0, 190, 320), QRect(0, 704, 130, 60), QRect(40, 90, 950, 560)},
+         QPoint(1198, 0)},
+        {"the map full, no room right of it: below it", QRect(0, 0, 1000, 700),
+         QRect(40, 90, 950, 560),
+         {QRect(1004, 0, 800, 320), QRect(0, 704, 130, 60), QRect(40, 90, 950, 560)},
+         QPoint(1004, 324)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlaceClearOfControls(window, c.mainFrame, c.mapArea, screen, c.taken), c.expected)
