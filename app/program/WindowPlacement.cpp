@@ -14,8 +14,8 @@
 #include <QToolBar>
 
 #include <algorithm>
-#include <utility>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -84,14 +84,10 @@ std::optional<QPoint> PlaceOf(QWidget* form) {
 }
 
 // Once the main window has its frame, places the windows placed before once more, and those at
-// a stored place that covers its controls after all; the main window itself lies wholly on its
-// screen then, frame included.
+// a stored place that covers its controls after all.
 void PlaceAgainNowThatTheMainWindowIsFramed() {
-    std::vector<QPointer<QWidget>> windows, stored;
-    windows.swap(placedEarly);
-    stored.swap(storedEarly);
-    KeepWhollyOnItsScreen(FNav, AvailableScreenAreas());
-    for (const QPointer<QWidget>& window : stored)
+    std::vector<QPointer<QWidget>> windows = placedEarly;
+    for (const QPointer<QWidget>& window : storedEarly)
         if (window && window->isVisible() &&
             CoversMainWindowControls(FrameAt(window, window->frameGeometry().topLeft())))
             windows.push_back(window);
@@ -101,10 +97,18 @@ void PlaceAgainNowThatTheMainWindowIsFramed() {
                 PlaceForm(window, place->x(), place->y());
 }
 
-// The window manager frames the main window when it maps it, however long a busy machine takes:
-// the frame shows as a move or a resize of the client area, and is waited for as long as it
-// takes.
+// The window manager frames the main window when it maps it, however long a busy machine takes;
+// the frame shows as a move or a resize of the client area. On the way the window may be seen
+// framed at a place it does not keep (its client area still at the screen's corner): the
+// windows are placed again at each such step, until the frame stands where the main window was
+// put, and the main window then lies wholly on its screen, frame included.
 class MainWindowFrameWatch final : public QObject {
+public:
+    MainWindowFrameWatch() {
+        if (!MainWindowFramed())
+            asked = FNav->pos();
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
@@ -112,19 +116,41 @@ protected:
         case QEvent::Resize:
         case QEvent::Show:
         case QEvent::WindowStateChange:
-        case QEvent::Expose:
             break;
         default:
             return false;
         }
-        if (!MainWindowFramed())
+        // Unframed, the window stands where the program put it: there its frame will stand.
+        if (!MainWindowFramed()) {
+            asked = FNav->pos();
             return false;
-        watched->removeEventFilter(this);
-        deleteLater();
+        }
+        const bool arrived = !asked || FNav->frameGeometry().topLeft() == *asked ||
+                             FNav->isMaximized() || FNav->isFullScreen() ||
+                             ++framedSteps >= MaxFramedSteps;
+        if (arrived) {
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
         // After the event: the move that tells of the frame is being handled.
-        QTimer::singleShot(0, FNav, [] { PlaceAgainNowThatTheMainWindowIsFramed(); });
+        QTimer::singleShot(0, FNav, [arrived] {
+            if (arrived) {
+                KeepWhollyOnItsScreen(FNav, AvailableScreenAreas());
+                PlaceAgainNowThatTheMainWindowIsFramed();
+                placedEarly.clear();
+                storedEarly.clear();
+            } else {
+                PlaceAgainNowThatTheMainWindowIsFramed();
+            }
+        });
         return false;
     }
+
+private:
+    // A window manager that puts the main window elsewhere than asked ends the watch too.
+    static constexpr int MaxFramedSteps = 20;
+    std::optional<QPoint> asked;
+    int framedSteps = 0;
 };
 
 void WatchForTheMainWindowsFrame() {
