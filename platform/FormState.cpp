@@ -97,7 +97,7 @@ QMargins MarginsOf(const QWidget* form) {
 QMargins ExpectedMargins(const QWidget* form) {
     for (const QWidget* other : QApplication::topLevelWidgets())
         if (other != form && other->isVisible() && !Frameless(other) && Framed(other) &&
-            other->windowType() != Qt::Popup)
+            other->windowType() != Qt::Popup && !other->isMaximized() && !other->isFullScreen())
             return MarginsOf(other);
     const int side = form->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, form);
     return QMargins(side, form->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, form),
@@ -257,7 +257,8 @@ QRect TitleBarAt(const QWidget* form, QPoint corner) {
 std::vector<QRect> AvailableScreenAreas() {
     std::vector<QRect> areas;
     for (const QScreen* screen : QGuiApplication::screens())
-        areas.push_back(screen->availableGeometry());
+        if (!screen->availableGeometry().isEmpty())
+            areas.push_back(screen->availableGeometry());
     return areas;
 }
 
