@@ -80,10 +80,38 @@ bool Framed(const QWidget* form) {
     return form->frameGeometry() != form->geometry();
 }
 
+bool Frameless(const QWidget* form) {
+    return form->windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+
+QMargins MarginsOf(const QWidget* form) {
+    const QRect frame = form->frameGeometry();
+    const QRect client = form->geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                    frame.right() - client.right(), frame.bottom() - client.bottom());
+}
+
+// The frame a window manager gives a window before it has given it: what it gave another
+// window of the program (one window manager frames them alike), else the style's title bar and
+// frame width.
+QMargins ExpectedMargins(const QWidget* form) {
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other != form && other->isVisible() && !Frameless(other) && Framed(other) &&
+            other->windowType() != Qt::Popup && !other->isMaximized() && !other->isFullScreen())
+            return MarginsOf(other);
+    const int side = form->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, form);
+    return QMargins(side, form->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, form),
+                    side, side);
+}
+
+// How much of the window's top the operator takes hold of to drag it: its title bar, or the
+// strip of that height of a window without a frame of its own, which is dragged by its top.
 int TitleBarHeight(const QWidget* form) {
     if (Framed(form))
         return form->geometry().top() - form->frameGeometry().top();
-    return form->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, form);
+    if (Frameless(form))
+        return form->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, form);
+    return ExpectedMargins(form).top();
 }
 
 QRect PrimaryScreenArea() {
@@ -91,17 +119,11 @@ QRect PrimaryScreenArea() {
     return screen ? screen->availableGeometry() : QRect();
 }
 
-std::vector<QRect> ScreenAreas() {
-    std::vector<QRect> areas;
-    for (const QScreen* screen : QGuiApplication::screens())
-        areas.push_back(screen->availableGeometry());
-    return areas;
-}
-
-// The title bar of the window with its frame's corner at `corner`. A window without a frame of
-// its own is dragged by its top edge.
-QRect TitleBarAt(const QWidget* form, QPoint corner) {
-    return QRect(corner, QSize(FrameAt(form, corner).width(), std::max(TitleBarHeight(form), 1)));
+// The corner that brings the window back within reach of the screens of this moment; `corner`
+// when it is.
+QPoint WithinReach(const QWidget* form, QPoint corner) {
+    return BackWithinReach(FrameAt(form, corner), TitleBarAt(form, corner), AvailableScreenAreas())
+        .value_or(corner);
 }
 
 std::optional<QPoint> StoodAt(const QWidget* form) {
@@ -145,8 +167,12 @@ bool SaveFormState(QWidget* form) {
     else if (form->isMinimized())
         state = 1;
     ini.writeInteger(section, QStringLiteral("WindowState"), state);
-    ini.writeInteger(section, QStringLiteral("Left"), corner.x());
-    ini.writeInteger(section, QStringLiteral("Top"), corner.y());
+    // A place out of reach on the screens of this run would be refused at the next start
+    // anyway; the place stored before may still be the operator's.
+    if (TitleBarWithinReach(TitleBarAt(form, corner), AvailableScreenAreas())) {
+        ini.writeInteger(section, QStringLiteral("Left"), corner.x());
+        ini.writeInteger(section, QStringLiteral("Top"), corner.y());
+    }
     ini.writeInteger(section, QStringLiteral("Width"), form->width());
     ini.writeInteger(section, QStringLiteral("Height"), form->height());
     return ini.flush();
@@ -155,8 +181,10 @@ bool SaveFormState(QWidget* form) {
 void RestoreFormState(QWidget* form, int withSize) {
     // A window the program hid comes back where it stood, at the size it had.
     if (const std::optional<QPoint> stoodAt = StoodAt(form)) {
-        PlaceForm(form, stoodAt->x(), stoodAt->y());
-        form->setProperty(HeldAtProperty, *stoodAt);
+        // Unless the screens have changed since so that it would be out of reach there.
+        const QPoint corner = WithinReach(form, *stoodAt);
+        PlaceForm(form, corner.x(), corner.y());
+        form->setProperty(HeldAtProperty, corner);
         form->setProperty(HeldUntilProperty, QVariant::fromValue(Clock::tickCount() + HoldMs));
         form->setProperty(HeldCorrectionsProperty, 0);
         return;
@@ -179,7 +207,7 @@ void RestoreFormState(QWidget* form, int withSize) {
     // A window the operator cannot drag by its title bar on some screen, or that covers what
     // the operator needs of the main window, opens as on a first start.
     const bool usable = positionStored &&
-                        TitleBarWithinReach(TitleBarAt(form, stored), ScreenAreas()) &&
+                        TitleBarWithinReach(TitleBarAt(form, stored), AvailableScreenAreas()) &&
                         (!storedPlaceCheck || storedPlaceCheck(form, FrameAt(form, stored)));
     QPoint corner = stored;
     if (!usable) {
@@ -210,7 +238,38 @@ void PlaceCentredOn(QWidget* form, QPoint centre) {
 }
 
 QRect FrameAt(const QWidget* form, QPoint corner) {
+    const QMargins margins = FrameMargins(form);
+    return QRect(corner, form->size().grownBy(margins));
+}
+
+QMargins FrameMargins(const QWidget* form) {
     if (Framed(form))
-        return QRect(corner, form->frameGeometry().size());
-    return QRect(corner, form->size() + QSize(0, TitleBarHeight(form)));
+        return MarginsOf(form);
+    if (Frameless(form))
+        return QMargins();
+    return ExpectedMargins(form);
+}
+
+QRect TitleBarAt(const QWidget* form, QPoint corner) {
+    return QRect(corner, QSize(FrameAt(form, corner).width(), std::max(TitleBarHeight(form), 1)));
+}
+
+std::vector<QRect> AvailableScreenAreas() {
+    std::vector<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (!screen->availableGeometry().isEmpty())
+            areas.push_back(screen->availableGeometry());
+    return areas;
+}
+
+void KeepWhollyOnItsScreen(QWidget* form, const std::vector<QRect>& areas) {
+    if (form->isMaximized() || form->isFullScreen() || form->isMinimized())
+        return;
+    const QRect frame = FrameAt(form, form->frameGeometry().topLeft());
+    const QRect area = NearestArea(frame, areas);
+    if (area.isEmpty() || frame.width() > area.width() || frame.height() > area.height())
+        return;
+    const QPoint corner = WhollyInside(frame, area);
+    if (corner != frame.topLeft())
+        PlaceForm(form, corner.x(), corner.y());
 }

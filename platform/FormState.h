@@ -1,18 +1,21 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
 // A window's position in the settings file, in the section named after the window's object
 // name: "WindowState" (0 normal, 1 minimized, 2 maximized), "Left", "Top", "Width", "Height".
 // A window never shown in this run stores nothing: it keeps what was stored before (Qt gives
-// such a window 0, 0); a hidden one stores where it last stood. Returns false when the settings
-// file could not be written.
+// such a window 0, 0); a hidden one stores where it last stood. A place whose title bar is out of
+// reach on the screens of the moment stores no position either: the one stored before stays.
+// Returns false when the settings file could not be written.
 bool SaveFormState(QWidget* form);
 
 // Restores what SaveFormState stored: a maximized state alone, or the stored position (and,
@@ -21,8 +24,9 @@ bool SaveFormState(QWidget* form);
 // one that does not, or that the stored-place check refuses, counts as none: the window opens
 // where the first placement puts it, else wholly on the primary screen. A window that has stood
 // somewhere in this run and was hidden since (once RecordWindowShowings is on) comes back
-// where it stood, at the size it had: stored and first places are for a window that never
-// stood anywhere.
+// where it stood, at the size it had, unless the screens have changed meanwhile so that its title
+// bar is out of reach: then it comes wholly onto the nearest screen. Stored and first places are
+// for a window that never stood anywhere.
 void RestoreFormState(QWidget* form, int withSize);
 
 // Puts the window's frame corner at left, top: before the window manager has framed a window
@@ -34,8 +38,25 @@ void PlaceForm(QWidget* form, int left, int top);
 void PlaceCentredOn(QWidget* form, QPoint centre);
 
 // The window's frame with its corner at `corner`; before the window manager has framed the
-// window, its size with a title bar of the style's height.
+// window, with the frame expected: as the program's other windows have it, else the style's
+// title bar and frame width. "Wholly on the screen" is the frame's.
 QRect FrameAt(const QWidget* form, QPoint corner);
+
+// The frame's widths around the client area on each side, as FrameAt counts them; none for a
+// window without a frame of its own.
+QMargins FrameMargins(const QWidget* form);
+
+// The part of the window with its frame's corner at `corner` that the operator takes hold of to
+// drag it: its title bar, or the strip of a title bar's height at the top of a window without a
+// frame of its own.
+QRect TitleBarAt(const QWidget* form, QPoint corner);
+
+// The screens' available areas (without panels), in screen coordinates.
+std::vector<QRect> AvailableScreenAreas();
+
+// Moves the window so that its frame lies wholly on the one of `areas` holding most of it, when
+// it fits there; a maximized, full-screen or minimized window stays as it is.
+void KeepWhollyOnItsScreen(QWidget* form, const std::vector<QRect>& areas);
 
 // From now on notes the windows shown, for SaveFormState, and where each stood when hidden, for
 // RestoreFormState: the program calls it before making its windows.

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include <optional>
 #include <vector>
 
 // Where on the screens a window may stand, in screen coordinates, without a window at hand.
@@ -20,3 +21,14 @@ bool TitleBarWithinReach(const QRect& titleBar, const std::vector<QRect>& screen
 // or taller than the area keeps its left or top edge on the area's, so that its title bar stays
 // on the screen.
 QPoint WhollyInside(const QRect& frame, const QRect& area);
+
+// The screen area a frame belongs on: the one holding most of it, else, when it lies on none,
+// the one nearest to it. No areas give an empty rectangle.
+QRect NearestArea(const QRect& frame, const std::vector<QRect>& areas);
+
+// Where a window goes when the screens have become `areas`: nowhere while its title bar is within
+// reach, else its whole frame onto the nearest area (its title bar, when it does not fit). A
+// monitor unplugged or a smaller resolution leaves windows where the operator cannot take hold
+// of them.
+std::optional<QPoint> BackWithinReach(const QRect& frame, const QRect& titleBar,
+                                      const std::vector<QRect>& areas);

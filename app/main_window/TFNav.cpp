@@ -491,6 +491,8 @@ void TFNav::FormShow() {
     EnsureStandardLayers(fcad);
 
     RestoreFormState(this, 1);
+    // Stored on a larger screen, the status bar would lie below the edge of this one.
+    KeepWhollyOnItsScreen(this, AvailableScreenAreas());
     // The windows made visible with their creation were placed before this window had its
     // tool bars; a first start puts them clear of them now. A stored position stays as stored.
     for (QWidget* early : {static_cast<QWidget*>(Navset), static_cast<QWidget*>(fJoystick)})

@@ -32,6 +32,7 @@
 #include "platform/FormState.h"
 #include "platform/IniFile.h"
 #include "platform/RepeatedErrorGuard.h"
+#include "platform/WindowsWithinReach.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -110,6 +111,7 @@ void CreateApplicationWindows() {
     create(frmNTRIPSettings, &MainWindowLinks::NtripWindow());
     create(fRTCMParsing);
     PlaceFirstShownWindowsClearOfControls();
+    WindowsWithinReach::follow([] { return static_cast<QWidget*>(FNav); });
     Dialogs::keepFileDialogsClearOf([] {
         if (!FNav || !FNav->pRealtime || !FNav->pRealtime->isVisible())
             return QRect();
@@ -146,6 +148,7 @@ void DestroyApplicationWindows() {
                       << WaitingEventsLogText(log) << std::endl;
     });
     StopPlacingFirstShownWindows();
+    WindowsWithinReach::stop();
     Dialogs::keepFileDialogsClearOf(nullptr);
     // The main window's shut-down does not close the sound velocity window: keep its settings.
     if (fSVP)

@@ -5,7 +5,7 @@
 #include "platform/FormState.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEvent>
 #include <QFrame>
 #include <QMenuBar>
 #include <QPointer>
@@ -13,8 +13,9 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include <memory>
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -29,7 +30,10 @@ bool Free(const QRect& place, const std::vector<QRect>& taken) {
 // taken before: a guess of where its controls would be once framed.
 std::vector<QPointer<QWidget>> placedEarly;
 std::vector<QPointer<QWidget>> storedEarly;
-QPointer<QTimer> frameWatch;
+// Every window given a place in this start, shown or not yet: a window shown later opens where
+// it was placed, and the next one placed must leave its title bar free.
+std::vector<QPointer<QWidget>> placedInThisStart;
+QPointer<QObject> frameWatch;
 
 bool MainWindowFramed() {
     return FNav && FNav->frameGeometry() != FNav->geometry();
@@ -69,44 +73,93 @@ std::optional<QPoint> PlaceOf(QWidget* form) {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window != form && window != FNav && window->isVisible() && window->isWindow() &&
             !window->parentWidget())
-            taken.push_back(window->frameGeometry());
+            taken.push_back(FrameAt(window, window->frameGeometry().topLeft()));
+    for (const QPointer<QWidget>& window : placedInThisStart)
+        if (window && window != form && !window->isVisible())
+            taken.push_back(FrameAt(window, window->frameGeometry().topLeft()));
     const QScreen* screen = FNav->screen();
     const QRect screenArea = screen ? screen->availableGeometry() : QRect();
     return PlaceClearOfControls(FrameAt(form, QPoint(0, 0)).size(), FNav->frameGeometry(), mapArea,
                                 screenArea, taken);
 }
 
-// Looks every 50 ms, for at most 5 s, whether the main window has its frame; then places the
-// windows placed before once more, and those at a stored place that covers its controls after
-// all.
+// Once the main window has its frame, places the windows placed before once more, and those at
+// a stored place that covers its controls after all.
+void PlaceAgainNowThatTheMainWindowIsFramed() {
+    std::vector<QPointer<QWidget>> windows = placedEarly;
+    for (const QPointer<QWidget>& window : storedEarly)
+        if (window && window->isVisible() &&
+            CoversMainWindowControls(FrameAt(window, window->frameGeometry().topLeft())))
+            windows.push_back(window);
+    for (const QPointer<QWidget>& window : windows)
+        if (window && window->isVisible())
+            if (const std::optional<QPoint> place = PlaceOf(window))
+                PlaceForm(window, place->x(), place->y());
+}
+
+// The window manager frames the main window when it maps it, however long a busy machine takes;
+// the frame shows as a move or a resize of the client area. On the way the window may be seen
+// framed at a place it does not keep (its client area still at the screen's corner): the
+// windows are placed again at each such step, until the frame stands where the main window was
+// put, and the main window then lies wholly on its screen, frame included.
+class MainWindowFrameWatch final : public QObject {
+public:
+    MainWindowFrameWatch() {
+        if (!MainWindowFramed())
+            asked = FNav->pos();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::WindowStateChange:
+            break;
+        default:
+            return false;
+        }
+        // Unframed, the window stands where the program put it: there its frame will stand.
+        if (!MainWindowFramed()) {
+            asked = FNav->pos();
+            return false;
+        }
+        const bool arrived = !asked || FNav->frameGeometry().topLeft() == *asked ||
+                             FNav->isMaximized() || FNav->isFullScreen() ||
+                             ++framedSteps >= MaxFramedSteps;
+        if (arrived) {
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        // After the event: the move that tells of the frame is being handled.
+        QTimer::singleShot(0, FNav, [arrived] {
+            if (arrived) {
+                KeepWhollyOnItsScreen(FNav, AvailableScreenAreas());
+                PlaceAgainNowThatTheMainWindowIsFramed();
+                placedEarly.clear();
+                storedEarly.clear();
+            } else {
+                PlaceAgainNowThatTheMainWindowIsFramed();
+            }
+        });
+        return false;
+    }
+
+private:
+    // A window manager that puts the main window elsewhere than asked ends the watch too.
+    static constexpr int MaxFramedSteps = 20;
+    std::optional<QPoint> asked;
+    int framedSteps = 0;
+};
+
 void WatchForTheMainWindowsFrame() {
     if (frameWatch || !FNav)
         return;
-    auto* watch = new QTimer(FNav);
+    auto* watch = new MainWindowFrameWatch;
+    watch->setParent(FNav);
     frameWatch = watch;
-    auto since = std::make_shared<QElapsedTimer>();
-    since->start();
-    QObject::connect(watch, &QTimer::timeout, watch, [watch, since] {
-        const bool framed = MainWindowFramed();
-        if (!framed && since->elapsed() < 5000)
-            return;
-        watch->stop();
-        watch->deleteLater();
-        std::vector<QPointer<QWidget>> windows, stored;
-        windows.swap(placedEarly);
-        stored.swap(storedEarly);
-        if (!framed)
-            return;
-        for (const QPointer<QWidget>& window : stored)
-            if (window && window->isVisible() &&
-                CoversMainWindowControls(FrameAt(window, window->frameGeometry().topLeft())))
-                windows.push_back(window);
-        for (const QPointer<QWidget>& window : windows)
-            if (window && window->isVisible())
-                if (const std::optional<QPoint> place = PlaceOf(window))
-                    PlaceForm(window, place->x(), place->y());
-    });
-    watch->start(50);
+    FNav->installEventFilter(watch);
 }
 
 std::optional<QPoint> FirstPlaceOf(QWidget* form) {
@@ -115,6 +168,8 @@ std::optional<QPoint> FirstPlaceOf(QWidget* form) {
         placedEarly.emplace_back(form);
         WatchForTheMainWindowsFrame();
     }
+    if (place)
+        placedInThisStart.emplace_back(form);
     return place;
 }
 
@@ -125,7 +180,10 @@ bool StoredPlaceClear(QWidget* form, const QRect& frame) {
         storedEarly.emplace_back(form);
         WatchForTheMainWindowsFrame();
     }
-    return !CoversMainWindowControls(frame);
+    const bool clear = !CoversMainWindowControls(frame);
+    if (clear)
+        placedInThisStart.emplace_back(form);
+    return clear;
 }
 
 } // namespace
@@ -150,12 +208,30 @@ QPoint PlaceClearOfControls(const QSize& frameSize, const QRect& mainFrame, cons
                 return place.topLeft();
         }
     }
+    // Beside or below a window already open, outside the main window, in reading order: with
+    // the map full, the rest of the screen is still free.
+    std::vector<QPoint> besideOthers;
+    for (const QRect& other : taken) {
+        besideOthers.emplace_back(other.right() + 1 + gap, other.top());
+        besideOthers.emplace_back(other.left(), other.bottom() + 1 + gap);
+    }
+    std::sort(besideOthers.begin(), besideOthers.end(), [](QPoint one, QPoint other) {
+        return std::pair(one.y(), one.x()) < std::pair(other.y(), other.x());
+    });
+    for (const QPoint corner : besideOthers) {
+        const QRect place(corner, frameSize);
+        if (screen.contains(place) && !place.intersects(mainFrame) && Free(place, taken))
+            return corner;
+    }
     return mapArea.topLeft();
 }
 
 void PlaceFirstShownWindowsClearOfControls() {
     SetFirstPlacement(FirstPlaceOf);
     SetStoredPlaceCheck(StoredPlaceClear);
+    // The main window lies wholly on its screen once framed, whatever was placed before.
+    if (!MainWindowFramed())
+        WatchForTheMainWindowsFrame();
 }
 
 void StopPlacingFirstShownWindows() {
@@ -163,5 +239,6 @@ void StopPlacingFirstShownWindows() {
     SetStoredPlaceCheck(nullptr);
     placedEarly.clear();
     storedEarly.clear();
+    placedInThisStart.clear();
     delete frameWatch;
 }

@@ -7,8 +7,13 @@
 #include "app/survey_windows/TfRealtime.h"
 #include "app/survey_windows/TfWaterfal.h"
 
+#include "platform/FormState.h"
+
+#include "tests/support/EventLoopWait.h"
+
 #include <QFrame>
 #include <QMenuBar>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -35,6 +40,14 @@ TEST(WindowPlacement, AWindowGoesBesideOrBelowTheMainWindowElseIntoTheFreeMapAre
          {QRect(40, 90, 100, 100)}, QPoint(544, 90)},
         {"nothing free: the map's corner", QRect(0, 0, 1920, 1080), QRect(40, 90, 600, 300), {},
          QPoint(40, 90)},
+        {"the map full: right of the window right of the main window", QRect(0, 0, 1000, 700),
+         QRect(40, 90, 950, 560),
+         {QRect(1004, 0, 190, 320), QRect(0, 704, 130, 60), QRect(40, 90, 950, 560)},
+         QPoint(1198, 0)},
+        {"the map full, no room right of it: below it", QRect(0, 0, 1000, 700),
+         QRect(40, 90, 950, 560),
+         {QRect(1004, 0, 800, 320), QRect(0, 704, 130, 60), QRect(40, 90, 950, 560)},
+         QPoint(1004, 324)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlaceClearOfControls(window, c.mainFrame, c.mapArea, screen, c.taken), c.expected)
@@ -98,6 +111,31 @@ TEST_F(FirstStart, AStoredPositionClearOfTheControlsStaysAndOneOverThemCountsAsN
     EXPECT_EQ(fRealtime->pos(), inTheMap);
     for (QWidget* window : std::initializer_list<QWidget*>{Navset, Offsets})
         expectClearOfControls(window);
+}
+
+// A window hidden on a monitor that is unplugged before it shows again: the offscreen screen
+// stands in for what is left, the window's place for one on the monitor gone.
+TEST_F(FirstStart, AWindowShownAgainOffEveryScreenComesWhollyOntoOneAndItsPlaceThereIsNotStored) {
+    storeWindowPlace(QStringLiteral("fRealtime"), 40, 200, 0, 0);
+    start();
+    const QRect screen = FNav->screen()->availableGeometry();
+    FNav->mRealtimeWindow1Click();
+    ASSERT_TRUE(fRealtime->isVisible());
+    const QPoint gone = screen.topRight() + QPoint(300, 200);
+    PlaceForm(fRealtime, gone.x(), gone.y());
+    ASSERT_TRUE(WaitUntil([&] { return fRealtime->frameGeometry().topLeft() == gone; }));
+
+    // Left there, it is not stored: the next start would refuse it anyway.
+    EXPECT_TRUE(SaveFormState(fRealtime));
+    const IniFile ini(TestEnvironment::settingsFile());
+    EXPECT_EQ(ini.readInteger(QStringLiteral("fRealtime"), QStringLiteral("Left"), -1), 40);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("fRealtime"), QStringLiteral("Top"), -1), 200);
+
+    fRealtime->hide();
+    FNav->mRealtimeWindow1Click();
+    ASSERT_TRUE(fRealtime->isVisible());
+    const QRect frame = FrameAt(fRealtime, fRealtime->frameGeometry().topLeft());
+    EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y();
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 #include "DevicePagesForTests.h"
 #include "UnderAWindowManager.h"
 
+#include "app/devices/TfJoystick.h"
 #include "app/ntrip/TfrmNTRIPSettings.h"
+#include "app/runlines/TfRunline1.h"
+#include "app/settings_windows/TNavset.h"
 #include "app/survey_windows/AcquisitionSession.h"
 #include "app/survey_windows/SurveyStateAccess.h"
 #include "app/survey_windows/TfRealtime.h"
@@ -12,6 +15,7 @@
 #include "app/widgets/TfTheme.h"
 #include "canvas/MapDisplaySettings.h"
 #include "canvas/TTavrinCanvas.h"
+#include "platform/WindowStacking.h"
 #include "positioning/gnss/TavrinSerialGPS.h"
 #include "tools/devsim/PseudoTerminal.h"
 
@@ -22,6 +26,9 @@
 #include <QToolButton>
 
 #include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -317,6 +324,139 @@ TEST_F(WindowPlaces, AStoredPlacePartlyPastAnEdgeWithEnoughTitleBarOnTheScreenIs
     ASSERT_TRUE(framed(fRealtime));
     EXPECT_EQ(standsAt(fRealtime), partlyPast)
         << standsAt(fRealtime).x() << "," << standsAt(fRealtime).y();
+}
+
+// A first start, nothing stored: the windows the start shows and those the operator opens next
+// each keep their title bar clear of every other window of the program, the frameless echogram
+// included, so that each can be taken hold of.
+TEST_F(WindowPlaces, WindowsWithoutAStoredPlaceLeaveEveryTitleBarFree) {
+    if (!insideAWindowManager())
+        return;
+    ASSERT_NO_FATAL_FAILURE(startWithTheSetUpWindow());
+    FNav->mRealtimeWindow1Click();
+    WindowStacking::showInFront(fWaterfal);
+    FNav->tbRunlineClick();
+    const std::vector<QWidget*> windows{Offsets, Navset, fJoystick, fRealtime, fRunline1};
+    for (QWidget* window : windows)
+        ASSERT_TRUE(framed(window)) << window->objectName().toStdString();
+    ASSERT_TRUE(settled(fWaterfal));
+    std::vector<QWidget*> others = windows;
+    others.push_back(fWaterfal);
+    for (QWidget* window : windows) {
+        const QRect frame = window->frameGeometry();
+        const QRect title(frame.topLeft(), QPoint(frame.right(), window->geometry().top() - 1));
+        for (QWidget* other : others)
+            EXPECT_TRUE(other == window || !other->frameGeometry().intersects(title))
+                << window->objectName().toStdString() << "'s title bar lies under "
+                << other->objectName().toStdString() << " at " << title.x() << "," << title.y();
+    }
+}
+
+// A desktop panel along the screen's right and bottom edges, as another program puts one up: the
+// window manager takes it off the screen's available area, as a smaller resolution would. It
+// is an X window of its own, no window of the program.
+class EdgePanels {
+public:
+    EdgePanels(int right, int bottom) {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        connection = x11 ? x11->connection() : nullptr;
+        if (!connection)
+            return;
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        const int width = screen->width_in_pixels, height = screen->height_in_pixels;
+        window = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, width - right,
+                          height - bottom, right, bottom, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, 0, nullptr);
+        const xcb_atom_t dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_WINDOW_TYPE"),
+                            XCB_ATOM_ATOM, 32, 1, &dock);
+        // Left, right, top, bottom, then where along each edge.
+        const uint32_t strut[12] = {
+            0, uint32_t(right),    0, uint32_t(bottom), 0, 0, 0, uint32_t(height - 1), 0, 0,
+            0, uint32_t(width - 1)};
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
+                            atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32, 12, strut);
+        xcb_map_window(connection, window);
+        xcb_flush(connection);
+    }
+    ~EdgePanels() {
+        if (connection) {
+            xcb_destroy_window(connection, window);
+            xcb_flush(connection);
+        }
+    }
+
+private:
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t window = 0;
+
+    xcb_atom_t atom(const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : XCB_ATOM_NONE;
+        free(reply);
+        return value;
+    }
+};
+
+// The screen's available area shrinks to 1280 x 720 while the program runs: the windows whose
+// title bar is out of reach there come wholly onto it at once, the main window too, since it
+// fits; a window with enough of its title bar left stays where the operator put it; and a
+// window hidden meanwhile comes back within reach when it is shown again.
+TEST_F(WindowPlaces, WhenTheScreenShrinksEveryWindowComesBackWithinReach) {
+    if (!insideAWindowManager())
+        return;
+    storeWindowPlace(QStringLiteral("FNav"), 300, 300, 900, 400);
+    ASSERT_NO_FATAL_FAILURE(startWithTheSetUpWindow());
+    FNav->mRealtimeWindow1Click();
+    ASSERT_TRUE(framed(fRealtime));
+    fWaterfal->show();
+    ASSERT_TRUE(settled(fWaterfal));
+    ASSERT_TRUE(framed(Navset));
+    ASSERT_TRUE(movedByHand(fRealtime, QPoint(1500, 200)));
+    ASSERT_TRUE(movedByHand(fWaterfal, QPoint(1250, 650)));
+    // 150 pixels of its title bar on what will be left.
+    const QPoint navsetPlace(1280 - 150, 100);
+    ASSERT_TRUE(movedByHand(Navset, navsetPlace));
+    ASSERT_TRUE(movedByHand(Offsets, QPoint(1300, 600)));
+    Offsets->hide();
+
+    const QRect smaller(0, 0, 1280, 720);
+    EdgePanels panels(1920 - smaller.width(), 1080 - smaller.height());
+    ASSERT_TRUE(WaitUntil([&] { return FNav->screen()->availableGeometry() == smaller; }))
+        << "the window manager took no room for the panel";
+    const auto whollyOnIt = [&](QWidget* window) {
+        return smaller.contains(window->frameGeometry());
+    };
+    for (QWidget* window : {static_cast<QWidget*>(FNav), static_cast<QWidget*>(fRealtime),
+                            static_cast<QWidget*>(fWaterfal)}) {
+        EXPECT_TRUE(WaitUntil([&] { return whollyOnIt(window); }) && settled(window))
+            << window->objectName().toStdString() << " at " << standsAt(window).x() << ","
+            << standsAt(window).y();
+        EXPECT_TRUE(whollyOnIt(window)) << window->objectName().toStdString();
+    }
+    EXPECT_EQ(standsAt(Navset), navsetPlace);
+
+    FNav->OffsetsandValues1Click();
+    ASSERT_TRUE(framed(Offsets));
+    EXPECT_TRUE(whollyOnIt(Offsets)) << standsAt(Offsets).x() << "," << standsAt(Offsets).y();
+}
+
+// Stored on a taller screen: its title bar is within reach here, but its status bar would lie
+// below the edge although the window fits.
+TEST_F(WindowPlaces, TheMainWindowStoredPartlyBelowTheScreenStartsWhollyOnIt) {
+    if (!insideAWindowManager())
+        return;
+    storeWindowPlace(QStringLiteral("FNav"), 100, 700, 1000, 400);
+    ASSERT_NO_FATAL_FAILURE(startFramed());
+    const QRect screen = FNav->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(FNav->frameGeometry()))
+        << standsAt(FNav).x() << "," << standsAt(FNav).y() << " to "
+        << FNav->frameGeometry().bottom();
+    EXPECT_TRUE(screen.contains(
+        QRect(FNav->pRealtime->mapToGlobal(QPoint(0, 0)), FNav->pRealtime->size())));
+    EXPECT_EQ(standsAt(FNav).x(), 100);
 }
 
 } // namespace

@@ -56,16 +56,20 @@ TEST_F(FormStateTest, SaveIntoAnUnwritableSettingsFileSaysSo) {
 }
 
 TEST_F(FormStateTest, PlacesOffEveryScreenCountAsNoneAndOpenWhollyOnTheScreen) {
-    const int title = form.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &form);
+    // The frame counts: never shown, the window is expected to get the style's borders.
+    form.resize(640, 480);
+    const QSize frame = FrameAt(&form, QPoint(0, 0)).size();
+    ASSERT_GT(frame.width(), 640);
+    ASSERT_GT(frame.height(), 480);
     struct Case {
         int left, top, expectedLeft, expectedTop;
     };
     const Case cases[] = {
         {-8, -8, 0, 0}, // a maximized-looking position: the title bar above the top edge
-        {screen.width(), 10, screen.width() - 640, 10}, // a monitor to the right, not there now
-        {screen.width() + 200, 10, screen.width() - 640, 10},
-        {-1900, 50, 0, 50},                                       // a monitor to the left
-        {20, screen.height(), 20, screen.height() - 480 - title}, // below the screen
+        {screen.width(), 10, screen.width() - frame.width(), 10}, // a monitor to the right, gone
+        {screen.width() + 200, 10, screen.width() - frame.width(), 10},
+        {-1900, 50, 0, 50},                                          // a monitor to the left
+        {20, screen.height(), 20, screen.height() - frame.height()}, // below the screen
     };
     for (const Case& c : cases) {
         store(0, c.left, c.top, 640, 480);
@@ -77,6 +81,8 @@ TEST_F(FormStateTest, PlacesOffEveryScreenCountAsNoneAndOpenWhollyOnTheScreen) {
 
 TEST_F(FormStateTest, AStoredPlaceWithTheTitleBarOffTheScreenOrRefusedCountsAsNone) {
     const int title = form.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &form);
+    form.resize(640, 480);
+    const QSize frame = FrameAt(&form, QPoint(0, 0)).size();
     const QPoint firstPlace(123, 45);
     const struct {
         const char* what;
@@ -111,7 +117,7 @@ TEST_F(FormStateTest, AStoredPlaceWithTheTitleBarOffTheScreenOrRefusedCountsAsNo
          {screen.width() - 1, screen.height() - 1},
          false,
          false,
-         {screen.width() - 640, screen.height() - 480 - title}},
+         {screen.width() - frame.width(), screen.height() - frame.height()}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -179,6 +185,8 @@ TEST_F(FormStateTest, APlaceOnASecondMonitorComesBack) {
     if (screens.size() != 2)
         GTEST_SKIP() << "runs under the two-screen configuration";
     const QRect second = screens[1]->geometry();
+    form.resize(640, 480);
+    const int frameWidth = FrameAt(&form, QPoint(0, 0)).width();
     const struct {
         const char* what;
         QPoint stored, expected;
@@ -191,7 +199,7 @@ TEST_F(FormStateTest, APlaceOnASecondMonitorComesBack) {
          QPoint(second.right() + 1 - 100, 50)},
         // Beyond both monitors: wholly on the primary screen.
         {"past the second monitor's right edge", QPoint(second.right() + 10, 50),
-         QPoint(screen.width() - 640, 50)},
+         QPoint(screen.width() - frameWidth, 50)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -53,4 +53,57 @@ TEST(ScreenPlaces, AFrameIsBroughtWhollyOntoTheAreaWhenItFitsElseItsTitleBar) {
         EXPECT_EQ(WhollyInside(c.frame, c.area), c.corner) << c.what;
 }
 
+TEST(ScreenPlaces, AWindowOutOfReachGoesWhollyOntoTheNearestScreenAndOneWithinReachStays) {
+    const int title = 24;
+    const struct {
+        const char* what;
+        QRect frame;
+        std::vector<QRect> areas;
+        std::optional<QPoint> corner;
+    } cases[] = {
+        {"on the primary screen: stays", {100, 100, 400, 300}, {Primary, Second}, std::nullopt},
+        {"100 pixels of the title bar on the right edge: stays",
+         {3100, 100, 400, 300},
+         {Primary, Second},
+         std::nullopt},
+        {"on the second monitor, now unplugged",
+         {2500, 600, 400, 300},
+         {Primary},
+         QPoint(1520, 600)},
+        {"across both, the second unplugged, 99 pixels of it left",
+         {1821, 100, 400, 300},
+         {Primary},
+         QPoint(1520, 100)},
+        {"below a smaller resolution",
+         {600, 700, 400, 300},
+         {QRect(0, 0, 1280, 720)},
+         QPoint(600, 420)},
+        {"under a panel that took the top of the screen",
+         {600, 0, 400, 300},
+         {QRect(0, 40, 1920, 1040)},
+         QPoint(600, 40)},
+        {"mostly on the second monitor, its title bar above it: onto the second",
+         {2500, -20, 400, 300},
+         {Primary, Second},
+         QPoint(2500, 0)},
+        {"off every screen, nearest the second monitor's bottom",
+         {2500, 1500, 400, 300},
+         {Primary, Second},
+         QPoint(2500, 724)},
+        {"off every screen, left of the primary",
+         {-900, 200, 400, 300},
+         {Primary, Second},
+         QPoint(0, 200)},
+        {"taller than the screen left: its title bar on it",
+         {600, 700, 400, 900},
+         {QRect(0, 0, 1280, 720)},
+         QPoint(600, 0)},
+        {"no screen at all: left alone", {2500, 600, 400, 300}, {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const QRect titleBar(c.frame.topLeft(), QSize(c.frame.width(), title));
+        EXPECT_EQ(BackWithinReach(c.frame, titleBar, c.areas), c.corner) << c.what;
+    }
+}
+
 } // namespace

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QRect>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+// Keeps the program's shown windows within the operator's reach while the screens change: a
+// monitor unplugged or added, a smaller resolution, a panel that takes part of a screen. The
+// window manager leaves some title bars with only a few pixels on the screen, below what it
+// takes to drag them back; each such window is brought wholly onto the nearest screen at once,
+// and the main window lies wholly on its screen whenever it fits there.
+class WindowsWithinReach {
+public:
+    // From now on follows the screens; `mainWindow` gives the main window at the moment of a
+    // change (nullptr when there is none).
+    static void follow(std::function<QWidget*()> mainWindow);
+    // Stops following them.
+    static void stop();
+    // What a change of the screens does, for the screen areas `areas` (available areas, in
+    // screen coordinates): each shown window out of reach there comes wholly onto the nearest.
+    static void bringBack(const std::vector<QRect>& areas);
+};
