@@ -22,8 +22,10 @@ std::function<bool(QWidget*, const QRect&)> storedPlaceCheck;
 const char* const ShownProperty = "shownInThisRun";
 // The frame's corner where the window last stood before it was hidden.
 const char* const StoodAtProperty = "stoodAtInThisRun";
-// A window put back where it stood, held there for a moment: the window manager places a
-// window it maps again by its own rules, and on a busy machine that may come after our move.
+// A window put back where it stood, held there until it is on the screen: the window manager
+// places a window it maps again by its own rules, and on a busy machine that may come after our
+// move. Once the window shows where it was put, a move is the operator's (through the title bar
+// or the window's own drag), and the operator's move is never undone.
 const char* const HeldAtProperty = "heldAtAfterShowing";
 const char* const HeldUntilProperty = "heldUntilTick";
 const char* const HeldCorrectionsProperty = "heldCorrections";
@@ -37,7 +39,21 @@ bool showingsRecorded = false;
 class ShowingsRecord final : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow())
+        if (event->type() == QEvent::Expose && watched->isWindowType()) {
+            if (QWidget* window = widgetOf(static_cast<QWindow*>(watched)))
+                keepHeld(window);
+            return false;
+        }
+        if (!watched->isWidgetType())
+            return false;
+        // A press on the window asks for nothing the hold should keep: the operator may be
+        // starting a drag (a frameless window moves itself through the window manager).
+        if (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::NonClientAreaMouseButtonPress) {
+            release(static_cast<QWidget*>(watched)->window());
+            return false;
+        }
+        if (!static_cast<QWidget*>(watched)->isWindow())
             return false;
         auto* window = static_cast<QWidget*>(watched);
         if (event->type() == QEvent::Show && !window->property(ShownProperty).toBool())
@@ -47,7 +63,7 @@ protected:
         if (event->type() == QEvent::Hide && !event->spontaneous() &&
             window->property(ShownProperty).toBool() && !window->isMinimized()) {
             window->setProperty(StoodAtProperty, window->frameGeometry().topLeft());
-            window->setProperty(HeldAtProperty, QVariant());
+            release(window);
         }
         if (event->type() == QEvent::Move && event->spontaneous())
             keepHeld(window);
@@ -55,9 +71,22 @@ protected:
     }
 
 private:
-    // A move that did not come from the program, while the window is held: the window manager
-    // placing it anew. Put it back a bounded number of times, so that an operator who drags the
-    // window at once is never fought for long.
+    static QWidget* widgetOf(const QWindow* handle) {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->windowHandle() == handle)
+                return window;
+        return nullptr;
+    }
+
+    static void release(QWidget* window) {
+        if (window->property(HeldAtProperty).isValid())
+            window->setProperty(HeldAtProperty, QVariant());
+    }
+
+    // A move that did not come from the program, or the window coming on the screen, while the
+    // window is held. Elsewhere before it shows, the window manager placed it anew: it is put
+    // back, a bounded number of times. Shown where it was put, the hold ends: whatever moves it
+    // from then on is the operator's doing.
     static void keepHeld(QWidget* window) {
         const QVariant held = window->property(HeldAtProperty);
         if (!held.isValid())
@@ -65,12 +94,16 @@ private:
         const int corrections = window->property(HeldCorrectionsProperty).toInt();
         if (Clock::tickCount() > window->property(HeldUntilProperty).toULongLong() ||
             corrections >= MaxHeldCorrections) {
-            window->setProperty(HeldAtProperty, QVariant());
+            release(window);
             return;
         }
         const QPoint corner = held.toPoint();
-        if (window->frameGeometry().topLeft() == corner)
+        if (window->frameGeometry().topLeft() == corner) {
+            const QWindow* handle = window->windowHandle();
+            if (handle && handle->isExposed())
+                release(window);
             return;
+        }
         window->setProperty(HeldCorrectionsProperty, corrections + 1);
         PlaceForm(window, corner.x(), corner.y());
     }

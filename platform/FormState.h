@@ -22,7 +22,9 @@ bool SaveFormState(QWidget* form);
 // where the first placement puts it, else wholly on the primary screen. A window that has stood
 // somewhere in this run and was hidden since (once RecordWindowShowings is on) comes back
 // where it stood, at the size it had: stored and first places are for a window that never
-// stood anywhere.
+// stood anywhere. Put back where it
+// stood, it is held there against the window manager placing it anew until it shows there;
+// a move after that is the operator's and stays.
 void RestoreFormState(QWidget* form, int withSize);
 
 // Puts the window's frame corner at left, top: before the window manager has framed a window
