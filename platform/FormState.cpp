@@ -182,6 +182,11 @@ bool SaveFormState(QWidget* form) {
     ini.writeInteger(section, QStringLiteral("Top"), corner.y());
     ini.writeInteger(section, QStringLiteral("Width"), form->width());
     ini.writeInteger(section, QStringLiteral("Height"), form->height());
+    // The place just stored is where the window stands for the program from now on: a window
+    // put back at its stored place before it hides (the set-up window's close) comes back
+    // there, and is stored there again, not where it stood when it was hidden before.
+    if (showingsRecorded && state == 0)
+        form->setProperty(StoodAtProperty, corner);
     return ini.flush();
 }
 
