@@ -452,6 +452,34 @@ TEST_F(WindowPlaces, AWindowDraggedAtOnceAfterItIsShownAgainKeepsItsDropPlace) {
     }
 }
 
+// The set-up window, framed: Cancel stores where it stands and the next showing opens there,
+// each time; the title bar's close puts it back at the last stored place, which the main
+// window's close stores again.
+TEST_F(WindowPlaces, TheSetUpWindowOpensWhereCancelStoredItAndItsCloseReturnsItThere) {
+    if (!insideAWindowManager())
+        return;
+    storeTheMainWindowAtTheTopLeft();
+    ASSERT_NO_FATAL_FAILURE(startWithTheSetUpWindow());
+    const QPoint lastStored(1200, 450);
+    for (const QPoint stored : {QPoint(1100, 300), lastStored}) {
+        ASSERT_TRUE(movedByHand(Offsets, stored));
+        Offsets->BitBtn3->click();
+        ASSERT_FALSE(Offsets->isVisible());
+        Offsets->show();
+        ASSERT_TRUE(framed(Offsets));
+        EXPECT_EQ(standsAt(Offsets), stored)
+            << standsAt(Offsets).x() << "," << standsAt(Offsets).y();
+    }
+    ASSERT_TRUE(movedByHand(Offsets, QPoint(1300, 500)));
+    Offsets->close();
+    Offsets->show();
+    ASSERT_TRUE(framed(Offsets));
+    EXPECT_EQ(standsAt(Offsets), lastStored)
+        << standsAt(Offsets).x() << "," << standsAt(Offsets).y();
+    FNav->close();
+    EXPECT_EQ(storedPlace("Offsets"), lastStored);
+}
+
 TEST_F(WindowPlaces, WindowsCentredOnAMainWindowAtTheLowerRightLieWhollyOnTheScreen) {
     if (!insideAWindowManager())
         return;
