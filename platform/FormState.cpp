@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -31,7 +32,12 @@ const char* const HeldUntilProperty = "heldUntilTick";
 const char* const HeldCorrectionsProperty = "heldCorrections";
 constexpr uint64_t HoldMs = 1000;
 constexpr int MaxHeldCorrections = 2;
+const char* const HeldLooksProperty = "heldLooksForTheFrame";
+constexpr int FrameLookMs = 20;
+constexpr int MaxFrameLooks = int(HoldMs / FrameLookMs);
 bool showingsRecorded = false;
+
+bool Framed(const QWidget* form);
 
 // Marks each window when it is first shown, and notes where it stood when it is hidden: the
 // program hides windows and shows them again (the compact view, Stop and Start), and the
@@ -62,7 +68,12 @@ protected:
         // itself.
         if (event->type() == QEvent::Hide && !event->spontaneous() &&
             window->property(ShownProperty).toBool() && !window->isMinimized()) {
-            window->setProperty(StoodAtProperty, window->frameGeometry().topLeft());
+            // Just put somewhere and not yet seen there, the window reads its place from the
+            // window system only once the window manager answers: where it was put is where it
+            // stands.
+            const QVariant held = window->property(HeldAtProperty);
+            window->setProperty(StoodAtProperty,
+                                held.isValid() ? held.toPoint() : window->frameGeometry().topLeft());
             release(window);
         }
         if (event->type() == QEvent::Move && event->spontaneous())
@@ -98,9 +109,24 @@ private:
             return;
         }
         const QPoint corner = held.toPoint();
+        const QWindow* handle = window->windowHandle();
+        const bool shown = handle && handle->isExposed();
+        // A window the window manager frames stands at its place only in its frame: shown before
+        // the program knows the frame, it may yet stand a title bar too low, so it is looked at
+        // again shortly.
+        const bool inItsFrame =
+            Framed(window) || window->windowFlags().testFlag(Qt::FramelessWindowHint);
+        if (shown && !inItsFrame) {
+            // Without a window manager no frame comes: the looks end with the hold's time.
+            const int looks = window->property(HeldLooksProperty).toInt();
+            if (looks < MaxFrameLooks) {
+                window->setProperty(HeldLooksProperty, looks + 1);
+                QTimer::singleShot(FrameLookMs, window, [window] { keepHeld(window); });
+            }
+            return;
+        }
         if (window->frameGeometry().topLeft() == corner) {
-            const QWindow* handle = window->windowHandle();
-            if (handle && handle->isExposed())
+            if (shown)
                 release(window);
             return;
         }
@@ -193,10 +219,15 @@ bool SaveFormState(QWidget* form) {
 void RestoreFormState(QWidget* form, int withSize) {
     // A window the program hid comes back where it stood, at the size it had.
     if (const std::optional<QPoint> stoodAt = StoodAt(form)) {
+        // Moved to where it already stands, a shown window would read a passing place until
+        // the window manager answers.
+        if (form->isVisible() && Framed(form) && form->frameGeometry().topLeft() == *stoodAt)
+            return;
         PlaceForm(form, stoodAt->x(), stoodAt->y());
         form->setProperty(HeldAtProperty, *stoodAt);
         form->setProperty(HeldUntilProperty, QVariant::fromValue(Clock::tickCount() + HoldMs));
         form->setProperty(HeldCorrectionsProperty, 0);
+        form->setProperty(HeldLooksProperty, 0);
         return;
     }
     const IniFile ini(AppPaths::settingsFile());
