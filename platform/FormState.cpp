@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -22,14 +23,21 @@ std::function<bool(QWidget*, const QRect&)> storedPlaceCheck;
 const char* const ShownProperty = "shownInThisRun";
 // The frame's corner where the window last stood before it was hidden.
 const char* const StoodAtProperty = "stoodAtInThisRun";
-// A window put back where it stood, held there for a moment: the window manager places a
-// window it maps again by its own rules, and on a busy machine that may come after our move.
+// A window put back where it stood, held there until it is on the screen: the window manager
+// places a window it maps again by its own rules, and on a busy machine that may come after our
+// move. Once the window shows where it was put, a move is the operator's (through the title bar
+// or the window's own drag), and the operator's move is never undone.
 const char* const HeldAtProperty = "heldAtAfterShowing";
 const char* const HeldUntilProperty = "heldUntilTick";
 const char* const HeldCorrectionsProperty = "heldCorrections";
 constexpr uint64_t HoldMs = 1000;
 constexpr int MaxHeldCorrections = 2;
+const char* const HeldLooksProperty = "heldLooksForTheFrame";
+constexpr int FrameLookMs = 20;
+constexpr int MaxFrameLooks = int(HoldMs / FrameLookMs);
 bool showingsRecorded = false;
+
+bool Framed(const QWidget* form);
 
 // Marks each window when it is first shown, and notes where it stood when it is hidden: the
 // program hides windows and shows them again (the compact view, Stop and Start), and the
@@ -37,7 +45,21 @@ bool showingsRecorded = false;
 class ShowingsRecord final : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow())
+        if (event->type() == QEvent::Expose && watched->isWindowType()) {
+            if (QWidget* window = widgetOf(static_cast<QWindow*>(watched)))
+                keepHeld(window);
+            return false;
+        }
+        if (!watched->isWidgetType())
+            return false;
+        // A press on the window asks for nothing the hold should keep: the operator may be
+        // starting a drag (a frameless window moves itself through the window manager).
+        if (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::NonClientAreaMouseButtonPress) {
+            release(static_cast<QWidget*>(watched)->window());
+            return false;
+        }
+        if (!static_cast<QWidget*>(watched)->isWindow())
             return false;
         auto* window = static_cast<QWidget*>(watched);
         if (event->type() == QEvent::Show && !window->property(ShownProperty).toBool())
@@ -46,8 +68,13 @@ protected:
         // itself.
         if (event->type() == QEvent::Hide && !event->spontaneous() &&
             window->property(ShownProperty).toBool() && !window->isMinimized()) {
-            window->setProperty(StoodAtProperty, window->frameGeometry().topLeft());
-            window->setProperty(HeldAtProperty, QVariant());
+            // Just put somewhere and not yet seen there, the window reads its place from the
+            // window system only once the window manager answers: where it was put is where it
+            // stands.
+            const QVariant held = window->property(HeldAtProperty);
+            window->setProperty(StoodAtProperty,
+                                held.isValid() ? held.toPoint() : window->frameGeometry().topLeft());
+            release(window);
         }
         if (event->type() == QEvent::Move && event->spontaneous())
             keepHeld(window);
@@ -55,9 +82,22 @@ protected:
     }
 
 private:
-    // A move that did not come from the program, while the window is held: the window manager
-    // placing it anew. Put it back a bounded number of times, so that an operator who drags the
-    // window at once is never fought for long.
+    static QWidget* widgetOf(const QWindow* handle) {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->windowHandle() == handle)
+                return window;
+        return nullptr;
+    }
+
+    static void release(QWidget* window) {
+        if (window->property(HeldAtProperty).isValid())
+            window->setProperty(HeldAtProperty, QVariant());
+    }
+
+    // A move that did not come from the program, or the window coming on the screen, while the
+    // window is held. Elsewhere before it shows, the window manager placed it anew: it is put
+    // back, a bounded number of times. Shown where it was put, the hold ends: whatever moves it
+    // from then on is the operator's doing.
     static void keepHeld(QWidget* window) {
         const QVariant held = window->property(HeldAtProperty);
         if (!held.isValid())
@@ -65,12 +105,31 @@ private:
         const int corrections = window->property(HeldCorrectionsProperty).toInt();
         if (Clock::tickCount() > window->property(HeldUntilProperty).toULongLong() ||
             corrections >= MaxHeldCorrections) {
-            window->setProperty(HeldAtProperty, QVariant());
+            release(window);
             return;
         }
         const QPoint corner = held.toPoint();
-        if (window->frameGeometry().topLeft() == corner)
+        const QWindow* handle = window->windowHandle();
+        const bool shown = handle && handle->isExposed();
+        // A window the window manager frames stands at its place only in its frame: shown before
+        // the program knows the frame, it may yet stand a title bar too low, so it is looked at
+        // again shortly.
+        const bool inItsFrame =
+            Framed(window) || window->windowFlags().testFlag(Qt::FramelessWindowHint);
+        if (shown && !inItsFrame) {
+            // Without a window manager no frame comes: the looks end with the hold's time.
+            const int looks = window->property(HeldLooksProperty).toInt();
+            if (looks < MaxFrameLooks) {
+                window->setProperty(HeldLooksProperty, looks + 1);
+                QTimer::singleShot(FrameLookMs, window, [window] { keepHeld(window); });
+            }
             return;
+        }
+        if (window->frameGeometry().topLeft() == corner) {
+            if (shown)
+                release(window);
+            return;
+        }
         window->setProperty(HeldCorrectionsProperty, corrections + 1);
         PlaceForm(window, corner.x(), corner.y());
     }
@@ -175,6 +234,11 @@ bool SaveFormState(QWidget* form) {
     }
     ini.writeInteger(section, QStringLiteral("Width"), form->width());
     ini.writeInteger(section, QStringLiteral("Height"), form->height());
+    // The place just stored is where the window stands for the program from now on: a window
+    // put back at its stored place before it hides (the set-up window's close) comes back
+    // there, and is stored there again, not where it stood when it was hidden before.
+    if (showingsRecorded && state == 0)
+        form->setProperty(StoodAtProperty, corner);
     return ini.flush();
 }
 
@@ -183,10 +247,15 @@ void RestoreFormState(QWidget* form, int withSize) {
     if (const std::optional<QPoint> stoodAt = StoodAt(form)) {
         // Unless the screens have changed since so that it would be out of reach there.
         const QPoint corner = WithinReach(form, *stoodAt);
+        // Moved to where it already stands, a shown window would read a passing place until
+        // the window manager answers.
+        if (form->isVisible() && Framed(form) && form->frameGeometry().topLeft() == corner)
+            return;
         PlaceForm(form, corner.x(), corner.y());
         form->setProperty(HeldAtProperty, corner);
         form->setProperty(HeldUntilProperty, QVariant::fromValue(Clock::tickCount() + HoldMs));
         form->setProperty(HeldCorrectionsProperty, 0);
+        form->setProperty(HeldLooksProperty, 0);
         return;
     }
     const IniFile ini(AppPaths::settingsFile());
@@ -218,6 +287,10 @@ void RestoreFormState(QWidget* form, int withSize) {
 }
 
 void PlaceForm(QWidget* form, int left, int top) {
+    // A window held where it was put back follows the program's own later moves (a change of
+    // the screens bringing it within reach): the hold is against the window manager alone.
+    if (form->property(HeldAtProperty).isValid())
+        form->setProperty(HeldAtProperty, QPoint(left, top));
     form->move(left, top);
     // "Left" and "Top" are the frame's corner, as SaveFormState reads it. A window shown for
     // the first time has no frame yet, so move() puts its client area there and the window

@@ -24,9 +24,11 @@ bool SaveFormState(QWidget* form);
 // one that does not, or that the stored-place check refuses, counts as none: the window opens
 // where the first placement puts it, else wholly on the primary screen. A window that has stood
 // somewhere in this run and was hidden since (once RecordWindowShowings is on) comes back
-// where it stood, at the size it had, unless the screens have changed meanwhile so that its title
-// bar is out of reach: then it comes wholly onto the nearest screen. Stored and first places are
-// for a window that never stood anywhere.
+// where it stood, at the size it had, or at the place SaveFormState stored for it later, unless
+// the screens have changed meanwhile so that its title bar is out of reach: then it comes wholly
+// onto the nearest screen. Stored and first places are for a window that never stood anywhere.
+// Put back where it stood, it is held there against the window manager placing it anew until it
+// shows there; a move after that is the operator's and stays.
 void RestoreFormState(QWidget* form, int withSize);
 
 // Puts the window's frame corner at left, top: before the window manager has framed a window

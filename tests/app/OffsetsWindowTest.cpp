@@ -64,6 +64,13 @@ protected:
         SurveyAcquisitionState() = AcquisitionState();
     }
 
+    // The set-up window's place in the settings file.
+    static QPoint storedPlace() {
+        const IniFile ini(AppPaths::settingsFile());
+        return QPoint(ini.readInteger(QStringLiteral("Offsets"), QStringLiteral("Left"), -1),
+                      ini.readInteger(QStringLiteral("Offsets"), QStringLiteral("Top"), -1));
+    }
+
     static void storeSetup(const char* a, const char* b, const char* c, const char* sv,
                            const char* tide) {
         const QString section = QStringLiteral("ECHOSOUNDER_OFFSETS");
@@ -235,6 +242,57 @@ TEST_F(OffsetsWindow, CancelAndShowBringBackTheStoredValues) {
     Offsets->show();
     EXPECT_EQ(Offsets->OffsetA->text(), QStringLiteral("0.8"));
     EXPECT_DOUBLE_EQ(Offsets->AcceptedSetup()->offsetA, 0.8);
+}
+
+// Cancel and "Realtime" store the window's place; the next showing opens there, each time, not
+// where the window stood when it was first hidden.
+TEST_F(OffsetsWindow, CancelAndRealtimeStoreThePlaceTheNextShowingOpensAt) {
+    start();
+    ASSERT_TRUE(Offsets->isVisible());
+    const QPoint first = Offsets->pos();
+    const struct {
+        const char* button;
+        QPushButton* TOffsets::*pressed;
+        QPoint movedBy;
+    } presses[] = {{"Cancel", &TOffsets::BitBtn3, {30, 20}},
+                   {"Cancel", &TOffsets::BitBtn3, {60, 40}},
+                   {"Realtime", &TOffsets::BitBtn1, {90, 10}},
+                   {"Realtime", &TOffsets::BitBtn1, {20, 50}}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.button);
+        const QPoint moved = first + press.movedBy;
+        Offsets->move(moved);
+        fillTheSetUpWindowValidly();
+        (Offsets->*press.pressed)->click();
+        ASSERT_FALSE(Offsets->isVisible());
+        EXPECT_EQ(storedPlace(), moved);
+        Offsets->show();
+        EXPECT_EQ(Offsets->pos(), moved) << Offsets->pos().x() << "," << Offsets->pos().y();
+    }
+}
+
+// The title bar's close puts the window back at its last stored place, which the main window's
+// close then stores again; a move since then is lost.
+TEST_F(OffsetsWindow, TheTitleBarsCloseReturnsTheWindowToItsLastStoredPlace) {
+    start();
+    ASSERT_TRUE(Offsets->isVisible());
+    const QPoint first = Offsets->pos();
+    const QPoint lastStored = first + QPoint(80, 50);
+    for (const QPoint stored : {first + QPoint(30, 20), lastStored}) {
+        Offsets->move(stored);
+        Offsets->BitBtn3->click();
+        Offsets->show();
+        Offsets->move(stored + QPoint(40, 40));
+        Offsets->close();
+        ASSERT_FALSE(Offsets->isVisible());
+        EXPECT_EQ(Offsets->pos(), stored) << Offsets->pos().x() << "," << Offsets->pos().y();
+        Offsets->show();
+        EXPECT_EQ(Offsets->pos(), stored) << Offsets->pos().x() << "," << Offsets->pos().y();
+    }
+    Offsets->move(lastStored + QPoint(40, 40));
+    Offsets->close();
+    FNav->close();
+    EXPECT_EQ(storedPlace(), lastStored);
 }
 
 TEST_F(OffsetsWindow, LeavingANumericFieldChecksItOnce) {

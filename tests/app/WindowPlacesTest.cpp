@@ -25,7 +25,13 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <sys/uio.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -89,6 +95,141 @@ protected:
     }
 
     static QPoint standsAt(QWidget* window) { return window->frameGeometry().topLeft(); }
+
+    // Every place the window's frame has stood at while this lives, each as the window heard
+    // of it: before the program's own event filters could move the window on.
+    class PlacesStood : public QObject {
+    public:
+        explicit PlacesStood(QWidget* window) : window_(window) {
+            // The filter installed last sees an event first.
+            qApp->installEventFilter(this);
+        }
+        bool at(QPoint corner) const {
+            return std::find(places_.begin(), places_.end(), corner) != places_.end();
+        }
+        // The window has stood nowhere else since it first stood at `corner`.
+        bool keptSince(QPoint corner) const {
+            auto since = std::find(places_.begin(), places_.end(), corner);
+            return since != places_.end() &&
+                   std::all_of(since, places_.end(), [corner](QPoint p) { return p == corner; });
+        }
+        std::string text() const {
+            std::string all;
+            for (const QPoint p : places_)
+                all += std::to_string(p.x()) + "," + std::to_string(p.y()) + " ";
+            return all;
+        }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (watched == window_ && event->type() == QEvent::Move)
+                places_.push_back(window_->frameGeometry().topLeft());
+            return false;
+        }
+
+    private:
+        QWidget* window_;
+        std::vector<QPoint> places_;
+    };
+
+    // The operator's drag, by real pointer input that the window manager takes as from the
+    // mouse: a press where the window is dragged (its title bar, or the frameless echogram
+    // itself), a few moves, and the release. The window manager takes no drag in the first
+    // moments after it maps a window, so the operator tries again at once until the window
+    // follows; true once `stood` has seen it at the drop place.
+    static bool draggedThroughTheWindowManager(QWidget* window, QPoint by,
+                                               const PlacesStood& stood) {
+        const QRect frame = window->frameGeometry();
+        const int titleBar = window->geometry().top() - frame.top();
+        const QPoint from = frame.topLeft() +
+                            QPoint(frame.width() / 2, titleBar > 0 ? titleBar / 2 : 20);
+        const QPoint dropped = frame.topLeft() + by;
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            if (!fakePointer(XCB_MOTION_NOTIFY, 0, from) ||
+                !fakePointer(XCB_BUTTON_PRESS, 1, from))
+                return false;
+            constexpr int steps = 3;
+            for (int step = 1; step <= steps; ++step)
+                if (!fakePointer(XCB_MOTION_NOTIFY, 0, from + by * step / steps))
+                    return false;
+            fakePointer(XCB_BUTTON_RELEASE, 1, from + by);
+            if (WaitUntil([&] { return stood.at(dropped); }, 100))
+                return true;
+        }
+        return false;
+    }
+
+    // One event of real input through the X server's test extension (XTEST FakeInput); a move
+    // waits until the pointer stands there.
+    static bool fakePointer(uint8_t type, uint8_t button, QPoint at) {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11)
+            return false;
+        xcb_connection_t* connection = x11->connection();
+        static xcb_extension_t xtest = {"XTEST", 0};
+        const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xtest);
+        if (!extension || !extension->present)
+            return false;
+        struct {
+            uint8_t majorOpcode = 0, minorOpcode = 0;
+            uint16_t length = 0;
+            uint8_t type = 0, detail = 0;
+            uint8_t pad0[2] = {};
+            uint32_t time = 0;
+            xcb_window_t root = 0;
+            uint8_t pad1[8] = {};
+            int16_t rootX = 0, rootY = 0;
+            uint8_t pad2[7] = {};
+            uint8_t deviceId = 0;
+        } request;
+        static_assert(sizeof(request) == 36);
+        request.type = type;
+        request.detail = button;
+        request.root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        request.rootX = int16_t(at.x());
+        request.rootY = int16_t(at.y());
+        static const xcb_protocol_request_t fakeInput = {2, &xtest, 2 /* FakeInput */, 1};
+        iovec parts[4] = {};
+        parts[2].iov_base = &request;
+        parts[2].iov_len = sizeof(request);
+        xcb_send_request(connection, 0, parts + 2, &fakeInput);
+        xcb_flush(connection);
+        if (type == XCB_MOTION_NOTIFY)
+            return WaitUntil([at] { return QCursor::pos() == at; });
+        // The window manager takes a press or a release before the next move.
+        RunEventsFor(20);
+        return true;
+    }
+
+    // Moves the window through the X server to `corner` once the program has placed it and
+    // before its native window is mapped, while it lives.
+    class MovedBeforeItIsMapped : public QObject {
+    public:
+        MovedBeforeItIsMapped(QWidget* window, QPoint corner) : corner_(corner) {
+            window->windowHandle()->installEventFilter(this);
+        }
+        bool moved() const { return moved_; }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() != QEvent::Show || moved_)
+                return false;
+            auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+            if (!x11)
+                return false;
+            const uint32_t corner[] = {uint32_t(corner_.x()), uint32_t(corner_.y())};
+            xcb_configure_window(x11->connection(),
+                                 xcb_window_t(static_cast<QWindow*>(watched)->winId()),
+                                 XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, corner);
+            xcb_flush(x11->connection());
+            moved_ = true;
+            return false;
+        }
+
+    private:
+        QPoint corner_;
+        bool moved_ = false;
+    };
 
     static QPoint storedPlace(const char* window) {
         const IniFile ini(TestEnvironment::settingsFile());
@@ -256,8 +397,8 @@ TEST_F(WindowPlacesWhileSurveying,
     }
 }
 
-// The window manager may place a window mapped again by its own rules after the program has put
-// it back, as on a busy machine: it is put back where it stood once more.
+// The window manager may map a window shown again elsewhere than the program put it, as on a
+// busy machine: it is put back where it stood.
 TEST_F(WindowPlaces, AWindowShownAgainStaysWhereItStoodWhenTheWindowManagerPlacesItAnew) {
     if (!insideAWindowManager())
         return;
@@ -268,18 +409,82 @@ TEST_F(WindowPlaces, AWindowShownAgainStaysWhereItStoodWhenTheWindowManagerPlace
     ASSERT_TRUE(movedByHand(fWaterfal, EchogramPlace));
 
     fWaterfal->hide();
+    // Once the program has put the window back and before it is mapped, the X server is asked
+    // to move it, behind the widget's back: the window manager maps it there, and the widget
+    // hears of it as of any move it did not make.
+    MovedBeforeItIsMapped elsewhere(fWaterfal, QPoint(0, 0));
     fWaterfal->show();
-    // The X server asked to move the window, behind the widget's back: the window manager moves
-    // it, and the widget hears of it as of any move it did not make.
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    ASSERT_TRUE(x11);
-    const uint32_t corner[] = {0, 0};
-    xcb_configure_window(x11->connection(), xcb_window_t(fWaterfal->winId()),
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, corner);
-    xcb_flush(x11->connection());
     ASSERT_TRUE(settled(fWaterfal));
+    EXPECT_TRUE(elsewhere.moved());
     EXPECT_EQ(standsAt(fWaterfal), EchogramPlace)
         << standsAt(fWaterfal).x() << "," << standsAt(fWaterfal).y();
+}
+
+// The operator drags a window the program has just shown again: by its title bar, or, for the
+// echogram, which has none, by the window itself. The drop place stays.
+TEST_F(WindowPlaces, AWindowDraggedAtOnceAfterItIsShownAgainKeepsItsDropPlace) {
+    if (!insideAWindowManager())
+        return;
+    storeTheMainWindowAtTheTopLeft();
+    ASSERT_NO_FATAL_FAILURE(startFramed());
+    SurveyAcquisitionState().EchogramActive = true;
+    fWaterfal->show();
+    FNav->mRealtimeWindow1Click();
+    ASSERT_TRUE(framed(fRealtime));
+    ASSERT_TRUE(settled(fWaterfal));
+    const struct {
+        QWidget* window;
+        QPoint place;
+    } cases[] = {{fRealtime, RealtimePlace}, {fWaterfal, EchogramPlace}};
+    const QPoint drag(-150, 120);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.window->objectName().toStdString());
+        ASSERT_TRUE(movedByHand(each.window, each.place));
+        each.window->hide();
+        each.window->show();
+        // At once: as soon as the window shows where it stood, with its frame when it has one.
+        ASSERT_TRUE(WaitUntil([&] {
+            return each.window->windowHandle()->isExposed() &&
+                   standsAt(each.window) == each.place &&
+                   (each.window == fWaterfal || each.window->frameGeometry() !=
+                                                    each.window->geometry());
+        })) << standsAt(each.window).x() << "," << standsAt(each.window).y();
+        const PlacesStood stood(each.window);
+        ASSERT_TRUE(draggedThroughTheWindowManager(each.window, drag, stood)) << stood.text();
+        ASSERT_TRUE(settled(each.window));
+        // Not put back, not even for a moment.
+        EXPECT_TRUE(stood.keptSince(each.place + drag)) << stood.text();
+        EXPECT_EQ(standsAt(each.window), each.place + drag)
+            << standsAt(each.window).x() << "," << standsAt(each.window).y();
+    }
+}
+
+// The set-up window, framed: Cancel stores where it stands and the next showing opens there,
+// each time; the title bar's close puts it back at the last stored place, which the main
+// window's close stores again.
+TEST_F(WindowPlaces, TheSetUpWindowOpensWhereCancelStoredItAndItsCloseReturnsItThere) {
+    if (!insideAWindowManager())
+        return;
+    storeTheMainWindowAtTheTopLeft();
+    ASSERT_NO_FATAL_FAILURE(startWithTheSetUpWindow());
+    const QPoint lastStored(1200, 450);
+    for (const QPoint stored : {QPoint(1100, 300), lastStored}) {
+        ASSERT_TRUE(movedByHand(Offsets, stored));
+        Offsets->BitBtn3->click();
+        ASSERT_FALSE(Offsets->isVisible());
+        Offsets->show();
+        ASSERT_TRUE(framed(Offsets));
+        EXPECT_EQ(standsAt(Offsets), stored)
+            << standsAt(Offsets).x() << "," << standsAt(Offsets).y();
+    }
+    ASSERT_TRUE(movedByHand(Offsets, QPoint(1300, 500)));
+    Offsets->close();
+    Offsets->show();
+    ASSERT_TRUE(framed(Offsets));
+    EXPECT_EQ(standsAt(Offsets), lastStored)
+        << standsAt(Offsets).x() << "," << standsAt(Offsets).y();
+    FNav->close();
+    EXPECT_EQ(storedPlace("Offsets"), lastStored);
 }
 
 TEST_F(WindowPlaces, WindowsCentredOnAMainWindowAtTheLowerRightLieWhollyOnTheScreen) {
