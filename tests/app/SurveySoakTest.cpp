@@ -11,9 +11,10 @@
 //
 // The map rightly keeps the day's track and depth labels, so the memory may grow by what each
 // of them costs, counted from the map's own figures, and by a fixed margin beside it. The
-// heap's live allocations are held to a margin that a leak of a few bytes a sounding outgrows
-// within an hour (of 72,000 soundings); the resident size, which also moves with the allocator
-// and the pages painting touches, to a wider one.
+// heap's live allocations are held to a margin that a leak of one small block a sounding (32
+// bytes with the heap's own) outgrows within ten simulated minutes, of 12,000 soundings; the
+// resident size, which also moves with the allocator and the pages painting touches, to a
+// wider one.
 #include "MainWindowSurvey.h"
 
 #include "platform/ProcessMemory.h"
@@ -56,9 +57,10 @@ int EnvironmentNumber(const char* name, int defaultValue, int low, int high) {
 // the store; the label and the spare room of the vector that grows by doubling): measured at
 // about 190 bytes each over a day.
 constexpr double BytesPerRetainedMapItem = 256;
-// Beside what the map keeps: the heap's live allocations (in the first minutes the caches of
-// painting fill: about 700 kB in ten minutes, 600 kB in an hour), and the resident size.
-constexpr double HeapMarginKb = 1024;
+// Beside what the map keeps: the heap's live allocations (the first minutes of a survey fill
+// the caches of painting: about 750 kB in ten minutes, 600 kB in an hour from the first six
+// minutes on), and the resident size.
+constexpr double HeapMarginKb = 896;
 constexpr double ResidentMarginKb = 2048;
 
 struct RssSample {
