@@ -57,9 +57,10 @@ int EnvironmentNumber(const char* name, int defaultValue, int low, int high) {
 // the store; the label and the spare room of the vector that grows by doubling): measured at
 // about 190 bytes each over a day.
 constexpr double BytesPerRetainedMapItem = 256;
-// Beside what the map keeps: the heap's live allocations (the first minutes of a survey fill
-// the caches of painting: about 750 kB in ten minutes, 600 kB in an hour from the first six
-// minutes on), and the resident size.
+// Beside what the map keeps: the heap's live allocations (a sound program's grow by about
+// 700 kB more in the first ten minutes, and by about 300 kB more from the sixth minute of an
+// hour to its end: the painting's caches of texts and their ink filling up), and the resident
+// size.
 constexpr double HeapMarginKb = 896;
 constexpr double ResidentMarginKb = 2048;
 
