@@ -4,6 +4,7 @@
 
 #include "canvas/CanvasModel.h"
 #include "platform/FileIO.h"
+#include "platform/SystemErrorText.h"
 
 #include <QFile>
 
@@ -172,7 +173,7 @@ ProjectFileResult Load(CanvasModel& canvas, const std::string& path, int mode,
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return Failure(std::string("the file cannot be read: ") + std::strerror(errno));
+            return Failure(std::string("the file cannot be read: ") + SystemErrorText(errno));
         }
         const bool endOfFile = got == 0;
         const char* data = input.data();

@@ -1,6 +1,7 @@
 #include "platform/AtomicFileWriter.h"
 
 #include "platform/FileIO.h"
+#include "platform/SystemErrorText.h"
 
 #include <cerrno>
 #include <cstring>
@@ -27,7 +28,7 @@ AtomicFileWriter::~AtomicFileWriter() {
 }
 
 bool AtomicFileWriter::Fail(const std::string& what) {
-    error_ = what + ": " + std::strerror(errno);
+    error_ = what + ": " + SystemErrorText(errno);
     failed_ = true;
     return false;
 }

@@ -1,6 +1,7 @@
 #include "platform/DurableLogWriter.h"
 
 #include "platform/Clock.h"
+#include "platform/SystemErrorText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -141,13 +142,13 @@ bool DurableLogWriter::writeToPath(Log& log, const std::string& path, std::strin
     bool created = false;
     const int fd = openForAppend(path, log.options.makesFolder, created, error);
     if (fd < 0) {
-        reason = std::strerror(error);
+        reason = SystemErrorText(error);
         return false;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         error = errno;
-        reason = std::strerror(error);
+        reason = SystemErrorText(error);
         ::close(fd);
         return false;
     }
@@ -171,7 +172,7 @@ bool DurableLogWriter::writeToPath(Log& log, const std::string& path, std::strin
             continue;
         if (n <= 0) {
             error = n < 0 ? errno : EIO;
-            reason = n < 0 ? std::strerror(errno) : "nothing written";
+            reason = n < 0 ? SystemErrorText(errno) : "nothing written";
             break;
         }
         sent += size_t(n);
@@ -197,7 +198,7 @@ bool DurableLogWriter::writeToPath(Log& log, const std::string& path, std::strin
             if (cut != 0 && !log.cutFailureTold) {
                 log.cutFailureTold = true;
                 report(log.label + " " + path + ": a row cut short by the disk cannot be taken " +
-                       "back (" + std::strerror(errno) +
+                       "back (" + SystemErrorText(errno) +
                        "); its part stays in the file as a line of its own, and the row is " +
                        "written whole after it");
             }

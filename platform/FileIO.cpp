@@ -1,6 +1,7 @@
 #include "platform/FileIO.h"
 
 #include "platform/AtomicFileWriter.h"
+#include "platform/SystemErrorText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,7 +17,7 @@ namespace {
 
 bool Fail(std::string* error, const std::string& what) {
     if (error)
-        *error = what + ": " + std::strerror(errno);
+        *error = what + ": " + SystemErrorText(errno);
     return false;
 }
 
@@ -80,12 +81,12 @@ int OpenRegularFileForReading(const std::string& path, std::string* error, uint6
     if (fd < 0)
         return fail(errno == ENOENT ? "the file does not exist"
                                     : std::string("the file cannot be opened: ") +
-                                          std::strerror(errno));
+                                          SystemErrorText(errno));
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         const int code = errno;
         ::close(fd);
-        return fail(std::string("the file cannot be read: ") + std::strerror(code));
+        return fail(std::string("the file cannot be read: ") + SystemErrorText(code));
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);

@@ -2,6 +2,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
+#include "platform/SystemErrorText.h"
 
 // termios2 carries any baud rate (BOTHER); glibc's <termios.h> cannot be included together
 // with it, so this file speaks to the terminal through ioctl alone.
@@ -63,7 +64,7 @@ std::string OpenErrorText(int error) {
     case ENOTTY:
         return "not a serial port";
     default:
-        return std::strerror(error);
+        return SystemErrorText(error);
     }
 }
 
@@ -225,7 +226,7 @@ SerialPort::OpenResult SerialPort::open(const std::string& devicePath,
     tio.c_ospeed = static_cast<speed_t>(settings.baudRate);
 
     if (::ioctl(descriptor, TCSETS2, &tio) != 0)
-        return fail(descriptor, std::string("line settings refused: ") + std::strerror(errno));
+        return fail(descriptor, std::string("line settings refused: ") + SystemErrorText(errno));
 
     // Modem lines: pseudo-terminals and some adapters have none; that must not fail the open.
     int dtr = TIOCM_DTR;
@@ -264,10 +265,10 @@ SerialPort::ReadResult SerialPort::read(SerialChannel& channel, char* buffer, si
             break;
         if (n == 0 || errno == EIO || errno == ENODEV || errno == ENXIO) {
             result.status = ReadStatus::Vanished;
-            result.error = n == 0 ? "device closed" : std::strerror(errno);
+            result.error = n == 0 ? "device closed" : SystemErrorText(errno);
         } else {
             result.status = ReadStatus::Failed;
-            result.error = std::strerror(errno);
+            result.error = SystemErrorText(errno);
         }
         return result;
     }
@@ -278,7 +279,7 @@ SerialPort::ReadResult SerialPort::read(SerialChannel& channel, char* buffer, si
 bool SerialPort::readSettings(int descriptor, SerialLineSettings& out, std::string& error) {
     termios2 tio{};
     if (::ioctl(descriptor, TCGETS2, &tio) != 0) {
-        error = std::strerror(errno);
+        error = SystemErrorText(errno);
         return false;
     }
     SerialLineSettings settings;

@@ -4,6 +4,7 @@
 #include "platform/DateTimeText.h"
 #include "platform/NumberText.h"
 #include "platform/SerialPort.h"
+#include "platform/SystemErrorText.h"
 
 #include <QSocketNotifier>
 #include <QTimer>
@@ -148,7 +149,7 @@ void TTavrinSerialGPS::Open() {
         logFile_ = std::fopen(LogFileName.c_str(), "ae");
         if (!logFile_) {
             // The port works without its raw log; the operator must know that it is missing.
-            const std::string why = std::strerror(errno);
+            const std::string why = SystemErrorText(errno);
             logGuard_.run(
                 [&] { throw std::runtime_error("cannot open " + LogFileName + ": " + why); });
         }
@@ -381,7 +382,7 @@ void TTavrinSerialGPS::LogLine(const std::string& Line) {
     const bool written = std::fwrite(text.data(), 1, text.size(), logFile_) == text.size() &&
                          std::fflush(logFile_) == 0;
     if (!written) {
-        const std::string why = std::strerror(errno);
+        const std::string why = SystemErrorText(errno);
         std::clearerr(logFile_);
         logGuard_.run(
             [&] { throw std::runtime_error("cannot write " + LogFileName + ": " + why); });

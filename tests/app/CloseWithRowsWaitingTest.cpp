@@ -18,7 +18,6 @@
 #include <QToolButton>
 
 #include <cerrno>
-#include <cstring>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -156,9 +155,9 @@ TEST_F(CloseWithRowsWaiting, AnEventMarkWaitingForRoomIsToldWhyAndTheCloseAsksFo
         ASSERT_EQ(dialogs.messages.size(), 1u);
         const std::string told = dialogs.messages[0].text.toStdString();
         EXPECT_EQ(told, "Event " + std::to_string(number) + " was not written to " +
-                            EventsLogPath() + " (" + std::strerror(ENOSPC) +
-                            "): it waits in memory for room on the disk and goes in once there "
-                            "is room");
+                            EventsLogPath() +
+                            " (No space left on device): it waits in memory for room on the "
+                            "disk and goes in once there is room");
 
         CapturedStandardError standardError;
         dialogs.answer(answer);

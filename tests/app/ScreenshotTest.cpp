@@ -21,7 +21,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -170,7 +169,7 @@ TEST_F(ScreenshotTimer, AScreenshotOnAFullDiskSaysWhy) {
     ASSERT_TRUE(full.open(QIODevice::WriteOnly));
     const QString error = ScreenshotTaker::WritePng(noise, full, QStringLiteral("a.png"));
     EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot write a.png: "))) << error.toStdString();
-    EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+    EXPECT_TRUE(error.contains(QStringLiteral("No space left on device")))
         << error.toStdString();
     EXPECT_FALSE(error.contains(QStringLiteral("Unknown error"))) << error.toStdString();
 
@@ -181,7 +180,7 @@ TEST_F(ScreenshotTimer, AScreenshotOnAFullDiskSaysWhy) {
     FNav->Screenshots->OnWritten(error);
     RepeatedErrorGuard::setSink(nullptr);
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_TRUE(reports[0].contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+    EXPECT_TRUE(reports[0].contains(QStringLiteral("No space left on device")))
         << reports[0].toStdString();
 }
 

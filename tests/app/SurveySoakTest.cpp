@@ -8,6 +8,13 @@
 // `make soak` for an hour or more; the figures go to the standard output. Beside the resident
 // size they give the heap's live allocations (what the map holds of the day: track, labels)
 // and the freed memory the heap keeps, which tells a growing container from the allocator.
+//
+// The map rightly keeps the day's track and depth labels, so the memory may grow by what each
+// of them costs, counted from the map's own figures, and by a fixed margin beside it. The
+// heap's live allocations are held to a margin that a leak of one small block a sounding (32
+// bytes with the heap's own) outgrows within ten simulated minutes, of 12,000 soundings; the
+// resident size, which also moves with the allocator and the pages painting touches, to a
+// wider one.
 #include "MainWindowSurvey.h"
 
 #include "platform/ProcessMemory.h"
@@ -46,23 +53,38 @@ int EnvironmentNumber(const char* name, int defaultValue, int low, int high) {
 }
 
 
+// What a retained track shape or depth label may cost (the shape, its vertices and its place in
+// the store; the label and the spare room of the vector that grows by doubling): measured at
+// about 190 bytes each over a day.
+constexpr double BytesPerRetainedMapItem = 256;
+// Beside what the map keeps: the heap's live allocations (a sound program's grow by about
+// 700 kB more in the first ten minutes, and by about 300 kB more from the sixth minute of an
+// hour to its end: the painting's caches of texts and their ink filling up), and the resident
+// size.
+constexpr double HeapMarginKb = 896;
+constexpr double ResidentMarginKb = 2048;
+
 struct RssSample {
     double seconds;
     long kilobytes;
     HeapFigures heap;
+    // Track shapes and depth labels the map holds (every shape of the store counts).
+    long retainedMapItems;
 };
 
-RssSample SampleNow(double seconds) {
-    return {seconds, ProcessStatusKb("VmRSS"), HeapUsage()};
+RssSample SampleNow(double seconds, const CanvasModel& map) {
+    return {seconds, ProcessStatusKb("VmRSS"), HeapUsage(),
+            long(map.ShapeCount) + long(map.DepthLabels.size())};
 }
 
 long Resident(const RssSample& s) { return s.kilobytes; }
 long HeapInUse(const RssSample& s) { return s.heap.inUseKb; }
 long HeapFreeHeld(const RssSample& s) { return s.heap.freeHeldKb; }
+long RetainedMapItems(const RssSample& s) { return s.retainedMapItems; }
 
 // The median of the samples taken from `from` to `to` seconds: a screenshot's buffers, freed
 // a moment later, do not count as growth.
-double MedianKilobytes(const std::vector<RssSample>& samples, double from, double to,
+double MedianOf(const std::vector<RssSample>& samples, double from, double to,
                        long (*figure)(const RssSample&) = Resident) {
     std::vector<long> values;
     for (const RssSample& s : samples)
@@ -124,7 +146,7 @@ TEST_F(SurveySoak, NoSoundingIsLostAndMemoryStaysFlatWhileTheMapTicksAndPaints) 
     const double seconds = minutes * 60.0 / speedup;
     sampler.setInterval(std::clamp(int(seconds * 10), 50, 1000));
     QObject::connect(&sampler, &QTimer::timeout, [&] {
-        samples.push_back(SampleNow(elapsed()));
+        samples.push_back(SampleNow(elapsed(), *FNav->fcad));
     });
 
     // The two devices on one clock: step i is written at begin + i * period, receiver first;
@@ -146,13 +168,13 @@ TEST_F(SurveySoak, NoSoundingIsLostAndMemoryStaysFlatWhileTheMapTicksAndPaints) 
         }
         QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
-    samples.push_back(SampleNow(0));
+    samples.push_back(SampleNow(0, *FNav->fcad));
     sampler.start();
     loop.exec();
     sampler.stop();
     player.join();
     const double played = elapsed();
-    samples.push_back(SampleNow(played));
+    samples.push_back(SampleNow(played, *FNav->fcad));
     ASSERT_EQ(playerFault, "");
 
     // Everything sent is handled before the run stops.
@@ -178,9 +200,17 @@ TEST_F(SurveySoak, NoSoundingIsLostAndMemoryStaysFlatWhileTheMapTicksAndPaints) 
         ADD_FAILURE() << fault;
 
     const double tenth = played / 10;
-    const double first = MedianKilobytes(samples, 0, tenth);
-    const double last = MedianKilobytes(samples, played - tenth, played);
+    const double first = MedianOf(samples, 0, tenth);
+    const double last = MedianOf(samples, played - tenth, played);
     const double growth = last - first;
+    const double heapGrowth = MedianOf(samples, played - tenth, played, HeapInUse) -
+                              MedianOf(samples, 0, tenth, HeapInUse);
+    const double retainedGrowth =
+        MedianOf(samples, played - tenth, played, RetainedMapItems) -
+        MedianOf(samples, 0, tenth, RetainedMapItems);
+    const double mapAllowanceKb = std::max(retainedGrowth, 0.0) * BytesPerRetainedMapItem / 1024;
+    const double heapBound = HeapMarginKb + mapAllowanceKb;
+    const double residentBound = ResidentMarginKb + mapAllowanceKb;
     long peak = 0;
     for (const RssSample& s : samples)
         peak = std::max(peak, s.kilobytes);
@@ -189,28 +219,36 @@ TEST_F(SurveySoak, NoSoundingIsLostAndMemoryStaysFlatWhileTheMapTicksAndPaints) 
                 "soak: logged %zu, not logged for want of a position %llu, lost %s\n"
                 "soak: %llu map ticks, %llu paints, %d track shapes, %zu depth labels\n"
                 "soak: RSS median first tenth %.0f kB, last tenth %.0f kB, growth %.0f kB, peak %ld kB "
-                "(%zu samples)\n",
+                "(%zu samples)\n"
+                "soak: the map kept %.0f more track shapes and labels (%.0f kB at %.0f bytes "
+                "each); bounds: RSS growth %.0f kB, heap growth %.0f kB (heap grew %.0f kB)\n",
                 minutes, speedup, played, expected.fixes.size(), expected.soundings.size(),
                 expected.malformedGnssLines, expected.malformedSounderLines,
                 expected.soundings.size() - size_t(notLogged), (unsigned long long)notLogged,
                 faults.empty() ? "none" : "SEE FAULTS", (unsigned long long)mapTicks,
                 (unsigned long long)paints.paints, trackPieces, depthLabels, first, last, growth,
-                peak, samples.size());
+                peak, samples.size(), retainedGrowth, mapAllowanceKb, BytesPerRetainedMapItem,
+                residentBound, heapBound, heapGrowth);
     struct Figure {
         const char* caption;
         long (*of)(const RssSample&);
     };
-    for (const Figure& figure : {Figure{"RSS", Resident}, Figure{"heap in use", HeapInUse},
-                                 Figure{"heap freed but held", HeapFreeHeld}}) {
-        std::printf("soak: %s median by tenth of the run (kB):", figure.caption);
+    for (const Figure& figure :
+         {Figure{"RSS (kB)", Resident}, Figure{"heap in use (kB)", HeapInUse},
+          Figure{"heap freed but held (kB)", HeapFreeHeld},
+          Figure{"track shapes and labels", RetainedMapItems}}) {
+        std::printf("soak: %s median by tenth of the run:", figure.caption);
         for (int k = 0; k < 10; ++k)
-            std::printf(" %.0f", MedianKilobytes(samples, k * tenth, (k + 1) * tenth, figure.of));
+            std::printf(" %.0f", MedianOf(samples, k * tenth, (k + 1) * tenth, figure.of));
         std::printf("\n");
     }
     std::fflush(stdout);
     EXPECT_GT(paints.paints, uint64_t(played)) << "the map painted while the survey ran";
     EXPECT_GT(trackPieces, 0);
     if (!MemoryIsInstrumented) {
-        EXPECT_LT(growth, 2048.0) << "RSS grew between the first and the last tenth of the run";
+        EXPECT_LT(growth, residentBound)
+            << "RSS grew between the first and the last tenth of the run";
+        EXPECT_LT(heapGrowth, heapBound)
+            << "the heap's live allocations grew between the first and the last tenth of the run";
     }
 }

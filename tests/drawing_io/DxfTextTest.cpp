@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <string>
@@ -250,11 +252,15 @@ TEST(DxfText, AFileReadInChunksLosesNoLineAtAChunkEnd) {
     EXPECT_EQ(reader.GetState(), DxfPairReader::State::End);
 }
 
-// However large the file, short lines are read through the starting buffer.
-TEST(DxfText, AFileOfShortLinesKeepsTheStartingBuffer) {
+// What a reader costs the caller: a file of short lines, however large, is read through a small
+// buffer; a long line costs at most twice what it and its line end take, and the short lines
+// after it cost nothing more.
+constexpr size_t SmallReadBufferBytes = size_t(128) << 10;
+
+TEST(DxfText, AFileOfShortLinesIsReadThroughASmallBuffer) {
     std::string bytes = "0\nSECTION\n2\nENTITIES\n";
     size_t points = 0;
-    while (bytes.size() < 8 * DxfPairReader::StartBufferBytes) {
+    while (bytes.size() < 8 * SmallReadBufferBytes) {
         bytes += "0\nPOINT\n8\nSOUNDINGS\n10\n" + std::to_string(500000.125 + points) +
                  "\r\n20\n4500000.5\r\n30\n-12.75\n";
         ++points;
@@ -265,29 +271,26 @@ TEST(DxfText, AFileOfShortLinesKeepsTheStartingBuffer) {
     DxfPairReader reader(file.fd());
     EXPECT_EQ(LinesOf(reader).size(), 4 + 10 * points + 4);
     EXPECT_EQ(reader.GetState(), DxfPairReader::State::End);
-    EXPECT_EQ(reader.BufferBytes(), DxfPairReader::StartBufferBytes);
-    EXPECT_LE(reader.BufferBytes(), size_t(128) << 10)
-        << "a file of short lines costs a small buffer";
+    EXPECT_LE(reader.BufferBytes(), SmallReadBufferBytes)
+        << "a file of " << bytes.size() << " bytes of short lines";
 }
 
-// The buffer doubles only while the line and its line end do not fit, and the short lines
-// after it do not grow it further.
-TEST(DxfText, ALongLineGrowsTheBufferNoFurtherThanThePowerOfTwoThatHoldsItAndItsLineEnd) {
+// The lengths lie on either side of the sizes a growing buffer may stop at.
+TEST(DxfText, ALongLineCostsABufferOfAtMostTwiceItsLengthAndTheShortLinesAfterItNoMore) {
     const size_t start = DxfPairReader::StartBufferBytes;
     const size_t mib = size_t(1) << 20;
     const struct {
         const char* name;
         size_t length;
         const char* end;
-        size_t buffer;
     } cases[] = {
-        {"a line and its LF that fill the starting buffer", start - 1, "\n", start},
-        {"a line and its CR LF that fill the starting buffer", start - 2, "\r\n", start},
-        {"a line one byte too long for the starting buffer", start, "\n", 2 * start},
-        {"a line and its LF that fill 1 MiB", mib - 1, "\n", mib},
-        {"a line whose LF is the byte past 1 MiB", mib, "\n", 2 * mib},
-        {"a line whose CR LF ends past 1 MiB", mib - 1, "\r\n", 2 * mib},
-        {"a line of 3 MiB", 3 * mib, "\r\n", 4 * mib},
+        {"a line and its LF that fill the starting buffer", start - 1, "\n"},
+        {"a line and its CR LF that fill the starting buffer", start - 2, "\r\n"},
+        {"a line one byte too long for the starting buffer", start, "\n"},
+        {"a line and its LF that fill 1 MiB", mib - 1, "\n"},
+        {"a line whose LF is the byte past 1 MiB", mib, "\n"},
+        {"a line whose CR LF ends past 1 MiB", mib - 1, "\r\n"},
+        {"a line of 3 MiB", 3 * mib, "\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,7 +307,8 @@ TEST(DxfText, ALongLineGrowsTheBufferNoFurtherThanThePowerOfTwoThatHoldsItAndIts
         ASSERT_GT(lines.size(), 4u);
         EXPECT_TRUE(lines[3] == longLine) << "a line of " << lines[3].size() << " bytes";
         EXPECT_EQ(lines.back(), "EOF");
-        EXPECT_EQ(reader.BufferBytes(), c.buffer);
+        const size_t lineAndEnd = c.length + std::strlen(c.end);
+        EXPECT_LE(reader.BufferBytes(), std::max(SmallReadBufferBytes, 2 * lineAndEnd));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "platform/FileIO.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
 #include "platform/NumericLocale.h"
@@ -48,3 +49,33 @@ TEST(LocaleRoundTrip, NumbersSurviveAFileUnderTheTurkishLocale) {
 }
 
 } // namespace
+
+// The reasons the program gives for a failed file operation read in English on a machine of
+// any language, like Qt's own file errors beside them in the same messages and logs.
+TEST(LocaleRoundTrip, ASystemErrorsReasonReadsInEnglishUnderTheTurkishLocale) {
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    struct Restore {
+        std::string locale;
+        ~Restore() {
+            std::setlocale(LC_ALL, locale.c_str());
+            ResetNumericLocale();
+        }
+    } restore{previous};
+    ASSERT_NE(std::setlocale(LC_ALL, "tr_TR.UTF-8"), nullptr)
+        << "the tr_TR.UTF-8 locale is missing; `make deps` generates it";
+
+    QTemporaryDir dir;
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {dir.path().toStdString() + "/no such folder/a.csv", "No such file or directory"},
+        {"/dev/full", "No space left on device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string error;
+        ASSERT_FALSE(AppendToFile(c.path, "1,2,3\n", &error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}

@@ -35,27 +35,51 @@ int HeapCount() {
 }
 } // namespace
 
-// The program copies the screen every minute: each copy, also after the first has been freed,
-// comes from a mapping of its own and is returned whole when freed, so the heap does not grow
-// by one copy after another around the small allocations made meanwhile.
-TEST(ProcessMemory, EveryScreenCopySizedBufferIsMappedAndReturnedWhenFreed) {
+// The program copies the screen every minute, of screens of several sizes, while other work
+// makes small allocations that outlive each copy. Copy after copy, neither the live heap, nor
+// the freed memory it keeps, nor the resident size grows: a freed copy goes back to the system,
+// and a small block made meanwhile does not strand it. Measured after a copy of the largest
+// screen, so that whatever an earlier test in this process left in the heap is already part of
+// the first figures; the copies after it grow from the smallest screen's to the largest's, so
+// that none fits in the room the one before it left.
+TEST(ProcessMemory, ScreenCopySizedBuffersMadeAndFreedAllDayLeaveTheHeapAndResidentSizeFlat) {
     if (MemoryIsInstrumented)
         GTEST_SKIP() << "the sanitizer's allocator stands in for the C library's heap";
     BoundTheHeapForADayOfSurveying();
-    const size_t size = 4u << 20; // a 1280 x 800 screen copy
-    for (int i = 0; i < 3; ++i) {
-        const size_t before = mallinfo2().hblkhd;
+    // 32-bit pixels of 1280 x 800 and of 1920 x 1200.
+    const size_t smallestCopy = size_t(1280) * 800 * 4;
+    const size_t largestCopy = size_t(1920) * 1200 * 4;
+    constexpr int copies = 64;
+    std::vector<void*> madeMeanwhile;
+    madeMeanwhile.reserve(copies + 1);
+    const auto copyScreen = [&](size_t size, int i) {
         void* buffer = std::malloc(size);
         ASSERT_NE(buffer, nullptr);
         std::memset(buffer, i + 1, size);
         escaped = buffer;
-        EXPECT_GE(mallinfo2().hblkhd, before + size) << "copy " << i;
-        void* small = std::malloc(64); // made meanwhile, as other work does
-        escaped = small;
+        madeMeanwhile.push_back(std::malloc(64));
+        escaped = madeMeanwhile.back();
         std::free(buffer);
-        EXPECT_EQ(mallinfo2().hblkhd, before) << "copy " << i;
-        std::free(small);
-    }
+    };
+    copyScreen(largestCopy, 0);
+    const HeapFigures before = HeapUsage();
+    const long residentBefore = ProcessStatusKb("VmRSS");
+    ASSERT_GE(before.inUseKb, 0);
+    ASSERT_GT(residentBefore, 0);
+
+    for (int i = 1; i <= copies; ++i)
+        copyScreen(smallestCopy + (largestCopy - smallestCopy) * size_t(i) / copies, i);
+    const HeapFigures after = HeapUsage();
+    const long residentAfter = ProcessStatusKb("VmRSS");
+
+    // Growing by a part of one copy would show.
+    const long smallestCopyKb = long(smallestCopy / 1024);
+    EXPECT_LE(after.inUseKb - before.inUseKb, 64) << "live heap, kB";
+    EXPECT_LE(after.freeHeldKb - before.freeHeldKb, smallestCopyKb / 16)
+        << "freed memory the heap keeps, kB";
+    EXPECT_LE(residentAfter - residentBefore, smallestCopyKb / 4) << "resident size, kB";
+    for (void* block : madeMeanwhile)
+        std::free(block);
 }
 
 // Threads started anew all day long (a screen copy converted by a handful of helper threads

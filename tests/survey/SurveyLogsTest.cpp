@@ -447,7 +447,7 @@ void ExpectOneFileWithEveryRowOnce(const FillOutcome& outcome) {
         << "the rows that fit in the first room went out without waiting for room for all";
     EXPECT_EQ(outcome.waitingAfterSteps.back(), 0u);
     ASSERT_EQ(outcome.reports.size(), 2u) << "told once when it starts and once when it ends";
-    EXPECT_NE(outcome.reports[0].find(std::strerror(ENOSPC)), std::string::npos)
+    EXPECT_NE(outcome.reports[0].find("No space left on device"), std::string::npos)
         << outcome.reports[0];
     EXPECT_NE(outcome.reports[1].find("rows that waited in memory were written"), std::string::npos)
         << outcome.reports[1];
