@@ -51,7 +51,8 @@ if ! wait_for '[ -e "$scratch/started" ]'; then
     exit 90
 fi
 if [ -n "$until_done" ]; then
-    "$@"
+    # A test may hold the window manager up for a moment, as a busy machine does.
+    TAVRIN_WINDOW_MANAGER_PID=$wm "$@"
     exit $?
 fi
 "$program" &
