@@ -34,11 +34,28 @@ QWidget* WidgetOf(const QWindow* window) {
     return nullptr;
 }
 
+// Where the window's client area stands on the X screen now, in device pixels.
+QPoint StandsOnTheServer(xcb_connection_t* connection, const QWindow* window) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_translate_coordinates_cookie_t cookie = xcb_translate_coordinates(
+        connection, xcb_window_t(window->winId()), screen->root, 0, 0);
+    xcb_translate_coordinates_reply_t* reply =
+        xcb_translate_coordinates_reply(connection, cookie, nullptr);
+    const QPoint corner = reply ? QPoint(reply->dst_x, reply->dst_y) : QPoint(-1, -1);
+    std::free(reply);
+    return corner;
+}
+
 // The window reads its frame afresh from the window manager once that has changed; the widget
 // copies it only while it handles a move of the window, so it is given one where it stands.
-void TakeTheFrame(QWindow* window) {
+// While the window manager still moves the window, the move on its way does that: a frame
+// known with the place from before it would put the window's controls where they no longer are.
+void TakeTheFrame(xcb_connection_t* connection, QWindow* window) {
     QWidget* widget = WidgetOf(window);
     if (!widget || !widget->isVisible())
+        return;
+    if (StandsOnTheServer(connection, window) !=
+        window->geometry().topLeft() * window->devicePixelRatio())
         return;
     const QRect inner = widget->geometry();
     const QRect outer = widget->frameGeometry();
@@ -69,10 +86,10 @@ public:
             return false;
         // Qt marks its frame as changed only once it has handled this event itself.
         const xcb_window_t id = property->window;
-        QTimer::singleShot(0, this, [id] {
+        QTimer::singleShot(0, this, [this, id] {
             for (QWindow* window : QGuiApplication::topLevelWindows())
                 if (window->handle() && xcb_window_t(window->winId()) == id)
-                    TakeTheFrame(window);
+                    TakeTheFrame(connection_, window);
         });
         return false;
     }
@@ -92,7 +109,7 @@ protected:
 
 private:
     void mapped(QWindow* window) {
-        TakeTheFrame(window);
+        TakeTheFrame(connection_, window);
         const Qt::WindowFlags flags = window->flags();
         if (flags.testFlag(Qt::WindowStaysOnTopHint) &&
             !flags.testFlag(Qt::X11BypassWindowManagerHint) && !keptOnTop(window)) {

@@ -81,14 +81,14 @@ protected:
     }
 
     // While it lives, the window manager handles nothing, as on a machine too busy to give it
-    // time: what the program asks of it meanwhile waits, in order, for it to go on.
+    // time: what the program asks of it meanwhile waits, in order, for it to go on. Made once
+    // the windows it is about stand still, so that what went before has been handled.
     class WindowManagerHeldUp {
     public:
         WindowManagerHeldUp() : pid_(qEnvironmentVariableIntValue("TAVRIN_WINDOW_MANAGER_PID")) {
             EXPECT_GT(pid_, 0) << "no window manager of the test's own to hold up";
-            // Whatever the program asked before is with the window manager first.
+            // Whatever the program asked before goes to the window manager first.
             QCoreApplication::processEvents();
-            RunEventsFor(300);
             if (pid_ > 0)
                 ::kill(pid_, SIGSTOP);
         }
