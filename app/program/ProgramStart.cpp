@@ -32,6 +32,7 @@
 #include "platform/FormState.h"
 #include "platform/IniFile.h"
 #include "platform/RepeatedErrorGuard.h"
+#include "platform/WindowManagerSync.h"
 #include "platform/WindowsWithinReach.h"
 
 #include <QApplication>
@@ -90,6 +91,7 @@ void ApplyStartStyle(const QString& styleName) {
 void CreateApplicationWindows() {
     // A window never shown in the run keeps the position stored before.
     RecordWindowShowings();
+    WindowManagerSync::install();
     create(FNav);
     create(Navset, &MainWindowLinks::NavigationSettings());
     create(FShape);

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <signal.h>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,29 @@ protected:
                }) &&
                keptStill(window, 4);
     }
+
+    // While it lives, the window manager handles nothing, as on a machine too busy to give it
+    // time: what the program asks of it meanwhile waits, in order, for it to go on. Made once
+    // the windows it is about stand still, so that what went before has been handled.
+    class WindowManagerHeldUp {
+    public:
+        WindowManagerHeldUp() : pid_(qEnvironmentVariableIntValue("TAVRIN_WINDOW_MANAGER_PID")) {
+            EXPECT_GT(pid_, 0) << "no window manager of the test's own to hold up";
+            // Whatever the program asked before goes to the window manager first.
+            QCoreApplication::processEvents();
+            if (pid_ > 0)
+                ::kill(pid_, SIGSTOP);
+        }
+        ~WindowManagerHeldUp() {
+            if (pid_ > 0)
+                ::kill(pid_, SIGCONT);
+        }
+        WindowManagerHeldUp(const WindowManagerHeldUp&) = delete;
+        WindowManagerHeldUp& operator=(const WindowManagerHeldUp&) = delete;
+
+    private:
+        pid_t pid_;
+    };
 
     // The window's frame has not moved for `looks` looks, 50 ms apart.
     static bool keptStill(QWidget* window, int looks) {

@@ -25,7 +25,8 @@ fi
 scratch=$(mktemp -d)
 openbox --startup "touch $scratch/started" >"$scratch/openbox.log" 2>&1 &
 wm=$!
-trap 'kill "$wm" 2>/dev/null; rm -rf "$scratch"' EXIT
+# A window manager a test held up and could no longer let go on is let go on to end.
+trap 'kill "$wm" 2>/dev/null; kill -CONT "$wm" 2>/dev/null; rm -rf "$scratch"' EXIT
 # Waits up to 60 s for a condition, looking every 0.1 s: a machine busy with a parallel build
 # and other X servers may take long to start the program.
 wait_for() {
@@ -51,7 +52,8 @@ if ! wait_for '[ -e "$scratch/started" ]'; then
     exit 90
 fi
 if [ -n "$until_done" ]; then
-    "$@"
+    # A test may hold the window manager up for a moment, as a busy machine does.
+    TAVRIN_WINDOW_MANAGER_PID=$wm "$@"
     exit $?
 fi
 "$program" &

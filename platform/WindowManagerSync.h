@@ -1,0 +1,19 @@
+#pragma once
+
+// Keeps what the program knows of its windows, and what it asked of the window manager for them,
+// in step with the window manager, which works on its own time and lags far behind on a busy
+// machine:
+// - A window's frame as the widget gives it (frameGeometry) follows the frame the window manager
+//   gives the window. Qt takes the frame only with a move or a resize of the window: a frame
+//   added or changed while the window stood still (mapped where it was asked to stand, a border
+//   given back) stayed unknown, and places were taken and stored without it.
+// - A window that stays on top still does when it is shown again right after being hidden. A
+//   window manager that withdraws the hidden window only after the new showing was asked for
+//   erases the state that showing set, and the window opened as an ordinary one, under the
+//   windows that stay on top; once the window manager has mapped it, the state is asked again.
+// Does nothing off X11.
+class WindowManagerSync {
+public:
+    // Once per run, after the application object exists; later calls do nothing.
+    static void install();
+};
