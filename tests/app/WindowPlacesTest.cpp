@@ -237,6 +237,18 @@ protected:
                       ini.readInteger(QLatin1String(window), QStringLiteral("Top"), -1));
     }
 
+    // As while recording: the echogram shows, and comes back with the main window's controls;
+    // the realtime window beside it.
+    void startWithTheEchogramAndTheRealtimeWindowShown() {
+        storeTheMainWindowAtTheTopLeft();
+        ASSERT_NO_FATAL_FAILURE(startFramed());
+        SurveyAcquisitionState().EchogramActive = true;
+        fWaterfal->show();
+        FNav->mRealtimeWindow1Click();
+        ASSERT_TRUE(framed(fRealtime));
+        ASSERT_TRUE(settled(fWaterfal));
+    }
+
     // The window lies wholly on its screen.
     static bool whollyOnTheScreen(QWidget* window) {
         return window->screen()->availableGeometry().contains(window->frameGeometry());
@@ -251,14 +263,7 @@ const QPoint RealtimePlace(1300, 250);
 TEST_F(WindowPlaces, AWindowMovedByHandKeepsItsPlaceThroughTheCompactView) {
     if (!insideAWindowManager())
         return;
-    storeTheMainWindowAtTheTopLeft();
-    ASSERT_NO_FATAL_FAILURE(startFramed());
-    // As while recording: the echogram shows, and comes back with the main window's controls.
-    SurveyAcquisitionState().EchogramActive = true;
-    fWaterfal->show();
-    FNav->mRealtimeWindow1Click();
-    ASSERT_TRUE(framed(fRealtime));
-    ASSERT_TRUE(settled(fWaterfal));
+    ASSERT_NO_FATAL_FAILURE(startWithTheEchogramAndTheRealtimeWindowShown());
     ASSERT_TRUE(movedByHand(fWaterfal, EchogramPlace))
         << standsAt(fWaterfal).x() << "," << standsAt(fWaterfal).y();
     ASSERT_TRUE(movedByHand(fRealtime, RealtimePlace));
@@ -425,13 +430,7 @@ TEST_F(WindowPlaces, AWindowShownAgainStaysWhereItStoodWhenTheWindowManagerPlace
 TEST_F(WindowPlaces, AWindowDraggedAtOnceAfterItIsShownAgainKeepsItsDropPlace) {
     if (!insideAWindowManager())
         return;
-    storeTheMainWindowAtTheTopLeft();
-    ASSERT_NO_FATAL_FAILURE(startFramed());
-    SurveyAcquisitionState().EchogramActive = true;
-    fWaterfal->show();
-    FNav->mRealtimeWindow1Click();
-    ASSERT_TRUE(framed(fRealtime));
-    ASSERT_TRUE(settled(fWaterfal));
+    ASSERT_NO_FATAL_FAILURE(startWithTheEchogramAndTheRealtimeWindowShown());
     const struct {
         QWidget* window;
         QPoint place;
@@ -599,7 +598,7 @@ private:
     xcb_atom_t atom(const char* name) {
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
             connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : XCB_ATOM_NONE;
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         free(reply);
         return value;
     }
