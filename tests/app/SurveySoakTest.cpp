@@ -60,24 +60,30 @@ constexpr double BytesPerRetainedMapItem = 256;
 // Beside what the map keeps: the heap's live allocations (a sound program's grow by about
 // 700 kB more in the first ten minutes, and by about 300 kB more from the sixth minute of an
 // hour to its end: the painting's caches of texts and their ink filling up), and the resident
-// size.
+// size. Resident counts the process's own (anonymous) pages: the pages of files (the libraries'
+// code and the fonts, read in when a path or a glyph is first used) are the kernel's cache, come
+// and go with it, and once came to a jump of 3.5 MB at an hour and a half of an eight-hour day;
+// a leak is always anonymous memory.
 constexpr double HeapMarginKb = 896;
 constexpr double ResidentMarginKb = 2048;
 
 struct RssSample {
     double seconds;
+    // The anonymous resident size; the pages of files beside it, for the report.
     long kilobytes;
+    long fileKilobytes;
     HeapFigures heap;
     // Track shapes and depth labels the map holds (every shape of the store counts).
     long retainedMapItems;
 };
 
 RssSample SampleNow(double seconds, const CanvasModel& map) {
-    return {seconds, ProcessStatusKb("VmRSS"), HeapUsage(),
+    return {seconds, ProcessStatusKb("RssAnon"), ProcessStatusKb("RssFile"), HeapUsage(),
             long(map.ShapeCount) + long(map.DepthLabels.size())};
 }
 
 long Resident(const RssSample& s) { return s.kilobytes; }
+long ResidentFilePages(const RssSample& s) { return s.fileKilobytes; }
 long HeapInUse(const RssSample& s) { return s.heap.inUseKb; }
 long HeapFreeHeld(const RssSample& s) { return s.heap.freeHeldKb; }
 long RetainedMapItems(const RssSample& s) { return s.retainedMapItems; }
@@ -218,10 +224,10 @@ TEST_F(SurveySoak, NoSoundingIsLostAndMemoryStaysFlatWhileTheMapTicksAndPaints) 
                 "(%zu malformed receiver and %zu malformed sounder lines)\n"
                 "soak: logged %zu, not logged for want of a position %llu, lost %s\n"
                 "soak: %llu map ticks, %llu paints, %d track shapes, %zu depth labels\n"
-                "soak: RSS median first tenth %.0f kB, last tenth %.0f kB, growth %.0f kB, peak %ld kB "
+                "soak: RSS (anonymous) median first tenth %.0f kB, last tenth %.0f kB, growth %.0f kB, peak %ld kB "
                 "(%zu samples)\n"
                 "soak: the map kept %.0f more track shapes and labels (%.0f kB at %.0f bytes "
-                "each); bounds: RSS growth %.0f kB, heap growth %.0f kB (heap grew %.0f kB)\n",
+                "each); bounds: anonymous RSS growth %.0f kB, heap growth %.0f kB (heap grew %.0f kB)\n",
                 minutes, speedup, played, expected.fixes.size(), expected.soundings.size(),
                 expected.malformedGnssLines, expected.malformedSounderLines,
                 expected.soundings.size() - size_t(notLogged), (unsigned long long)notLogged,
@@ -234,7 +240,8 @@ TEST_F(SurveySoak, NoSoundingIsLostAndMemoryStaysFlatWhileTheMapTicksAndPaints) 
         long (*of)(const RssSample&);
     };
     for (const Figure& figure :
-         {Figure{"RSS (kB)", Resident}, Figure{"heap in use (kB)", HeapInUse},
+         {Figure{"RSS anonymous (kB)", Resident}, Figure{"RSS of files (kB)", ResidentFilePages},
+          Figure{"heap in use (kB)", HeapInUse},
           Figure{"heap freed but held (kB)", HeapFreeHeld},
           Figure{"track shapes and labels", RetainedMapItems}}) {
         std::printf("soak: %s median by tenth of the run:", figure.caption);
@@ -247,7 +254,7 @@ TEST_F(SurveySoak, NoSoundingIsLostAndMemoryStaysFlatWhileTheMapTicksAndPaints) 
     EXPECT_GT(trackPieces, 0);
     if (!MemoryIsInstrumented) {
         EXPECT_LT(growth, residentBound)
-            << "RSS grew between the first and the last tenth of the run";
+            << "the anonymous RSS grew between the first and the last tenth of the run";
         EXPECT_LT(heapGrowth, heapBound)
             << "the heap's live allocations grew between the first and the last tenth of the run";
     }
