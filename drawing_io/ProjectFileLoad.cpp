@@ -1,6 +1,6 @@
+#include "drawing_io/ImportBudget.h"
 #include "drawing_io/ProjectFile.h"
 #include "drawing_io/ProjectFileStaging.h"
-#include "drawing_io/ImportBudget.h"
 
 #include "canvas/CanvasModel.h"
 #include "platform/FileIO.h"

@@ -28,7 +28,8 @@ std::string FolderOf(const std::string& path) {
 std::string AlternatePath(const std::string& path, int n) {
     const size_t slash = path.find_last_of('/');
     const size_t dot = path.find_last_of('.');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const bool hasExtension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash);
     const std::string stem = hasExtension ? path.substr(0, dot) : path;
     const std::string extension = hasExtension ? path.substr(dot) : std::string();
     return stem + "_" + std::to_string(n) + extension;
@@ -294,8 +295,8 @@ void DurableLogWriter::flushPending(Log& log, bool force) {
     int error = 0;
     const bool complete = writeRows(log, data, std::move(rowEnds), writtenBytes, reason, error);
     size_t count = 0;
-    for (size_t taken = 0; !log.pending.empty() && taken + log.pending.front().size() <= writtenBytes;
-         ++count) {
+    for (size_t taken = 0;
+         !log.pending.empty() && taken + log.pending.front().size() <= writtenBytes; ++count) {
         taken += log.pending.front().size();
         log.pending.pop_front();
     }
@@ -440,7 +441,8 @@ void DurableLogWriter::syncNow() {
 void DurableLogWriter::flusherLoop() {
     std::unique_lock lock(mutex_);
     while (true) {
-        wake_.wait(lock, [&] { return stopping_ || !dirtyFiles_.empty() || !dirtyFolders_.empty(); });
+        wake_.wait(lock,
+                   [&] { return stopping_ || !dirtyFiles_.empty() || !dirtyFolders_.empty(); });
         if (stopping_)
             return;
         wake_.wait_for(lock, kFlushDelay, [&] { return stopping_; });

@@ -79,9 +79,9 @@ int OpenRegularFileForReading(const std::string& path, std::string* error, uint6
     };
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        return fail(errno == ENOENT ? "the file does not exist"
-                                    : std::string("the file cannot be opened: ") +
-                                          SystemErrorText(errno));
+        return fail(errno == ENOENT
+                        ? "the file does not exist"
+                        : std::string("the file cannot be opened: ") + SystemErrorText(errno));
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         const int code = errno;

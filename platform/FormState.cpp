@@ -72,8 +72,9 @@ protected:
             // window system only once the window manager answers: where it was put is where it
             // stands.
             const QVariant held = window->property(HeldAtProperty);
-            window->setProperty(StoodAtProperty,
-                                held.isValid() ? held.toPoint() : window->frameGeometry().topLeft());
+            window->setProperty(StoodAtProperty, held.isValid()
+                                                     ? held.toPoint()
+                                                     : window->frameGeometry().topLeft());
             release(window);
         }
         if (event->type() == QEvent::Move && event->spontaneous())

@@ -37,8 +37,8 @@ QWidget* WidgetOf(const QWindow* window) {
 // Where the window's client area stands on the X screen now, in device pixels.
 QPoint StandsOnTheServer(xcb_connection_t* connection, const QWindow* window) {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const xcb_translate_coordinates_cookie_t cookie = xcb_translate_coordinates(
-        connection, xcb_window_t(window->winId()), screen->root, 0, 0);
+    const xcb_translate_coordinates_cookie_t cookie =
+        xcb_translate_coordinates(connection, xcb_window_t(window->winId()), screen->root, 0, 0);
     xcb_translate_coordinates_reply_t* reply =
         xcb_translate_coordinates_reply(connection, cookie, nullptr);
     const QPoint corner = reply ? QPoint(reply->dst_x, reply->dst_y) : QPoint(-1, -1);

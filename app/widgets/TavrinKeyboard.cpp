@@ -33,8 +33,8 @@ QToolButton* makeKey(QWidget* panel, const KeyboardKey& key, int index, bool bol
 // under the survey set-up window, which stays on top of the program's windows, when that
 // window asks for it. It never takes the focus from the field it types into, and it does not
 // keep the program alive.
-constexpr Qt::WindowFlags PanelFlags = Qt::Tool | Qt::FramelessWindowHint |
-                                       Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
+constexpr Qt::WindowFlags PanelFlags =
+    Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
 
 void makePanelWindow(QWidget* panel) {
     panel->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -107,11 +107,12 @@ private:
 };
 
 std::vector<KeyboardKey> NumericKeypadKeys() {
-    static const char* const captions[] = {"7", "8", "9", "4", "5", "6",
+    static const char* const captions[] = {"7", "8", "9", "4",    "5", "6",
                                            "1", "2", "3", "Back", "0", "Enter"};
     std::vector<KeyboardKey> keys;
     for (int i = 0; i < 12; ++i)
-        keys.push_back({QString::fromLatin1(captions[i]), 5 + 55 * (i % 3), 5 + 50 * (i / 3), 50, 45});
+        keys.push_back(
+            {QString::fromLatin1(captions[i]), 5 + 55 * (i % 3), 5 + 50 * (i / 3), 50, 45});
     return keys;
 }
 

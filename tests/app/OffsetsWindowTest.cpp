@@ -39,7 +39,8 @@ QStringList StoredSetup() {
     const IniFile ini(AppPaths::settingsFile());
     QStringList values;
     for (const QString& key : ini.readSection(QStringLiteral("ECHOSOUNDER_OFFSETS")))
-        values << key + QLatin1Char('=') + ini.readString(QStringLiteral("ECHOSOUNDER_OFFSETS"), key);
+        values << key + QLatin1Char('=') +
+                      ini.readString(QStringLiteral("ECHOSOUNDER_OFFSETS"), key);
     return values;
 }
 

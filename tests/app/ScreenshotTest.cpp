@@ -169,8 +169,7 @@ TEST_F(ScreenshotTimer, AScreenshotOnAFullDiskSaysWhy) {
     ASSERT_TRUE(full.open(QIODevice::WriteOnly));
     const QString error = ScreenshotTaker::WritePng(noise, full, QStringLiteral("a.png"));
     EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot write a.png: "))) << error.toStdString();
-    EXPECT_TRUE(error.contains(QStringLiteral("No space left on device")))
-        << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("No space left on device"))) << error.toStdString();
     EXPECT_FALSE(error.contains(QStringLiteral("Unknown error"))) << error.toStdString();
 
     // The worker's report goes the way of every failed write: told once, with the reason.
@@ -194,7 +193,8 @@ TEST(ScreenshotCapture, EachScreenIsCopiedWholeWithItsContent) {
     for (int i = 0; i < screens.size() && i < 3; ++i)
         windows.push_back(FillScreen(screens[i], colours[i]));
     for (int i = 0; i < screens.size() && i < 3; ++i) {
-        const QPoint middle(screens[i]->geometry().width() / 2, screens[i]->geometry().height() / 2);
+        const QPoint middle(screens[i]->geometry().width() / 2,
+                            screens[i]->geometry().height() / 2);
         ASSERT_TRUE(WaitUntil([&] { return ScreenShows(screens[i], middle, colours[i]); }))
             << "screen " << i << " never showed its window";
     }
@@ -286,8 +286,8 @@ TEST(ScreenshotCapture, ARealScreenTickEqualsTheServersOwnCopy) {
 
     const std::string day = DayFolder;
     ASSERT_TRUE(TickAt(day, TickTime));
-    const QString path = QString::fromStdString(
-        ScreenshotFileName(ScreenshotFolder(day), TickTime, "Primary"));
+    const QString path =
+        QString::fromStdString(ScreenshotFileName(ScreenshotFolder(day), TickTime, "Primary"));
     ASSERT_TRUE(path.startsWith(QDir::homePath() + "/WJT/")) << path.toStdString();
     const QImage picture(path);
     ASSERT_EQ(picture.size(), QSize(1280, 1024));
@@ -298,7 +298,8 @@ TEST(ScreenshotCapture, ARealScreenTickEqualsTheServersOwnCopy) {
 
     QTemporaryDir work;
     const QString reference = work.filePath("root.png");
-    ASSERT_EQ(std::system(("/usr/bin/import -window root '" + reference.toStdString() + "'").c_str()), 0);
+    ASSERT_EQ(
+        std::system(("/usr/bin/import -window root '" + reference.toStdString() + "'").c_str()), 0);
     const std::string compare = "/usr/bin/compare -metric AE '" + path.toStdString() + "' '" +
                                 reference.toStdString() + "' null: 2>'" +
                                 work.filePath("ae.txt").toStdString() + "'";

@@ -52,7 +52,6 @@ int EnvironmentNumber(const char* name, int defaultValue, int low, int high) {
     return int(value);
 }
 
-
 // What a retained track shape or depth label may cost (the shape, its vertices and its place in
 // the store; the label and the spare room of the vector that grows by doubling): measured at
 // about 190 bytes each over a day.
@@ -82,16 +81,26 @@ RssSample SampleNow(double seconds, const CanvasModel& map) {
             long(map.ShapeCount) + long(map.DepthLabels.size())};
 }
 
-long Resident(const RssSample& s) { return s.kilobytes; }
-long ResidentFilePages(const RssSample& s) { return s.fileKilobytes; }
-long HeapInUse(const RssSample& s) { return s.heap.inUseKb; }
-long HeapFreeHeld(const RssSample& s) { return s.heap.freeHeldKb; }
-long RetainedMapItems(const RssSample& s) { return s.retainedMapItems; }
+long Resident(const RssSample& s) {
+    return s.kilobytes;
+}
+long ResidentFilePages(const RssSample& s) {
+    return s.fileKilobytes;
+}
+long HeapInUse(const RssSample& s) {
+    return s.heap.inUseKb;
+}
+long HeapFreeHeld(const RssSample& s) {
+    return s.heap.freeHeldKb;
+}
+long RetainedMapItems(const RssSample& s) {
+    return s.retainedMapItems;
+}
 
 // The median of the samples taken from `from` to `to` seconds: a screenshot's buffers, freed
 // a moment later, do not count as growth.
 double MedianOf(const std::vector<RssSample>& samples, double from, double to,
-                       long (*figure)(const RssSample&) = Resident) {
+                long (*figure)(const RssSample&) = Resident) {
     std::vector<long> values;
     for (const RssSample& s : samples)
         if (s.seconds >= from && s.seconds <= to)
@@ -145,15 +154,16 @@ TEST_F(SurveySoak, NoSoundingIsLostAndMemoryStaysFlatWhileTheMapTicksAndPaints) 
 
     std::vector<RssSample> samples;
     const auto begin = SteadyClock::now();
-    auto elapsed = [&] { return std::chrono::duration<double>(SteadyClock::now() - begin).count(); };
+    auto elapsed = [&] {
+        return std::chrono::duration<double>(SteadyClock::now() - begin).count();
+    };
     QEventLoop loop;
     QTimer sampler;
     // A hundred samples or more, at most one a second.
     const double seconds = minutes * 60.0 / speedup;
     sampler.setInterval(std::clamp(int(seconds * 10), 50, 1000));
-    QObject::connect(&sampler, &QTimer::timeout, [&] {
-        samples.push_back(SampleNow(elapsed(), *FNav->fcad));
-    });
+    QObject::connect(&sampler, &QTimer::timeout,
+                     [&] { samples.push_back(SampleNow(elapsed(), *FNav->fcad)); });
 
     // The two devices on one clock: step i is written at begin + i * period, receiver first;
     // a device that falls behind (the program not reading) catches up without skipping.
@@ -164,15 +174,18 @@ TEST_F(SurveySoak, NoSoundingIsLostAndMemoryStaysFlatWhileTheMapTicksAndPaints) 
         for (int i = 0; generator.next(step); ++i) {
             std::this_thread::sleep_until(begin + i * stepPeriod);
             if (!step.gnssLines.empty() && !receiver.write(DeviceBytes(step.gnssLines), 30000)) {
-                playerFault = "the receiver's lines were not taken for 30 s at step " + std::to_string(i);
+                playerFault =
+                    "the receiver's lines were not taken for 30 s at step " + std::to_string(i);
                 break;
             }
             if (!echoSounder.write(DeviceBytes(step.sounderLines), 30000)) {
-                playerFault = "the sounder's lines were not taken for 30 s at step " + std::to_string(i);
+                playerFault =
+                    "the sounder's lines were not taken for 30 s at step " + std::to_string(i);
                 break;
             }
         }
-        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
     samples.push_back(SampleNow(0, *FNav->fcad));
     sampler.start();
@@ -185,9 +198,8 @@ TEST_F(SurveySoak, NoSoundingIsLostAndMemoryStaysFlatWhileTheMapTicksAndPaints) 
 
     // Everything sent is handled before the run stops.
     ASSERT_TRUE(receiver.write("$GPTXT,SOAK,END\r\n") && echoSounder.write("SOAK END\r\n"));
-    ASSERT_TRUE(WaitUntil([&] {
-        return lastGnssLine == "$GPTXT,SOAK,END" && lastSounderLine == "SOAK END";
-    }, 60000));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return lastGnssLine == "$GPTXT,SOAK,END" && lastSounderLine == "SOAK END"; }, 60000));
     const uint64_t ticks = mapTicks;
     ASSERT_TRUE(WaitUntil([&] { return mapTicks > ticks; }));
     const int trackPieces = trackShapes();
@@ -211,38 +223,38 @@ TEST_F(SurveySoak, NoSoundingIsLostAndMemoryStaysFlatWhileTheMapTicksAndPaints) 
     const double growth = last - first;
     const double heapGrowth = MedianOf(samples, played - tenth, played, HeapInUse) -
                               MedianOf(samples, 0, tenth, HeapInUse);
-    const double retainedGrowth =
-        MedianOf(samples, played - tenth, played, RetainedMapItems) -
-        MedianOf(samples, 0, tenth, RetainedMapItems);
+    const double retainedGrowth = MedianOf(samples, played - tenth, played, RetainedMapItems) -
+                                  MedianOf(samples, 0, tenth, RetainedMapItems);
     const double mapAllowanceKb = std::max(retainedGrowth, 0.0) * BytesPerRetainedMapItem / 1024;
     const double heapBound = HeapMarginKb + mapAllowanceKb;
     const double residentBound = ResidentMarginKb + mapAllowanceKb;
     long peak = 0;
     for (const RssSample& s : samples)
         peak = std::max(peak, s.kilobytes);
-    std::printf("soak: %d simulated minutes at %dx in %.1f s; %zu fixes, %zu soundings "
-                "(%zu malformed receiver and %zu malformed sounder lines)\n"
-                "soak: logged %zu, not logged for want of a position %llu, lost %s\n"
-                "soak: %llu map ticks, %llu paints, %d track shapes, %zu depth labels\n"
-                "soak: RSS (anonymous) median first tenth %.0f kB, last tenth %.0f kB, growth %.0f kB, peak %ld kB "
-                "(%zu samples)\n"
-                "soak: the map kept %.0f more track shapes and labels (%.0f kB at %.0f bytes "
-                "each); bounds: anonymous RSS growth %.0f kB, heap growth %.0f kB (heap grew %.0f kB)\n",
-                minutes, speedup, played, expected.fixes.size(), expected.soundings.size(),
-                expected.malformedGnssLines, expected.malformedSounderLines,
-                expected.soundings.size() - size_t(notLogged), (unsigned long long)notLogged,
-                faults.empty() ? "none" : "SEE FAULTS", (unsigned long long)mapTicks,
-                (unsigned long long)paints.paints, trackPieces, depthLabels, first, last, growth,
-                peak, samples.size(), retainedGrowth, mapAllowanceKb, BytesPerRetainedMapItem,
-                residentBound, heapBound, heapGrowth);
+    std::printf(
+        "soak: %d simulated minutes at %dx in %.1f s; %zu fixes, %zu soundings "
+        "(%zu malformed receiver and %zu malformed sounder lines)\n"
+        "soak: logged %zu, not logged for want of a position %llu, lost %s\n"
+        "soak: %llu map ticks, %llu paints, %d track shapes, %zu depth labels\n"
+        "soak: RSS (anonymous) median first tenth %.0f kB, last tenth %.0f kB, growth %.0f kB, "
+        "peak %ld kB "
+        "(%zu samples)\n"
+        "soak: the map kept %.0f more track shapes and labels (%.0f kB at %.0f bytes "
+        "each); bounds: anonymous RSS growth %.0f kB, heap growth %.0f kB (heap grew %.0f kB)\n",
+        minutes, speedup, played, expected.fixes.size(), expected.soundings.size(),
+        expected.malformedGnssLines, expected.malformedSounderLines,
+        expected.soundings.size() - size_t(notLogged), (unsigned long long)notLogged,
+        faults.empty() ? "none" : "SEE FAULTS", (unsigned long long)mapTicks,
+        (unsigned long long)paints.paints, trackPieces, depthLabels, first, last, growth, peak,
+        samples.size(), retainedGrowth, mapAllowanceKb, BytesPerRetainedMapItem, residentBound,
+        heapBound, heapGrowth);
     struct Figure {
         const char* caption;
         long (*of)(const RssSample&);
     };
     for (const Figure& figure :
          {Figure{"RSS anonymous (kB)", Resident}, Figure{"RSS of files (kB)", ResidentFilePages},
-          Figure{"heap in use (kB)", HeapInUse},
-          Figure{"heap freed but held (kB)", HeapFreeHeld},
+          Figure{"heap in use (kB)", HeapInUse}, Figure{"heap freed but held (kB)", HeapFreeHeld},
           Figure{"track shapes and labels", RetainedMapItems}}) {
         std::printf("soak: %s median by tenth of the run:", figure.caption);
         for (int k = 0; k < 10; ++k)

@@ -30,7 +30,8 @@ class Theme : public ThemedProgram {
 protected:
     static QString StoredTheme() {
         return IniFile(TestEnvironment::settingsFile())
-            .readString(QStringLiteral("APPLICATION"), QStringLiteral("ThemeStyle"), QStringLiteral("<none>"));
+            .readString(QStringLiteral("APPLICATION"), QStringLiteral("ThemeStyle"),
+                        QStringLiteral("<none>"));
     }
 
     static void Select(const QString& name) {
@@ -48,7 +49,8 @@ QToolButton* Key(const std::vector<QToolButton*>& keys, const QString& caption) 
 }
 
 QToolButton* Key(TTavrinSimpleKeyboard* keyboard, const QString& caption) {
-    return Key(std::vector<QToolButton*>(keyboard->Buttons.begin(), keyboard->Buttons.end()), caption);
+    return Key(std::vector<QToolButton*>(keyboard->Buttons.begin(), keyboard->Buttons.end()),
+               caption);
 }
 
 void Press(QToolButton* key) {
@@ -154,9 +156,9 @@ TEST(KeyboardLayout, KeysSitWhereTheTableSays) {
         const char* caption;
         QRect rect;
     } expected[] = {
-        {"A", QRect(22, 85, 38, 38)},     {"Back", QRect(341, 126, 53, 38)},
+        {"A", QRect(22, 85, 38, 38)},       {"Back", QRect(341, 126, 53, 38)},
         {"Space", QRect(44, 167, 250, 38)}, {"Enter", QRect(297, 167, 80, 38)},
-        {"Shift", QRect(3, 126, 48, 38)}, {"Z", QRect(54, 126, 38, 38)},
+        {"Shift", QRect(3, 126, 48, 38)},   {"Z", QRect(54, 126, 38, 38)},
         {"P", QRect(372, 44, 38, 38)},
     };
     for (const auto& e : expected) {
@@ -165,8 +167,10 @@ TEST(KeyboardLayout, KeysSitWhereTheTableSays) {
     }
     // Every key lies inside its panel.
     for (const KeyboardKey& key : keyboard) {
-        EXPECT_LE(key.left + key.width, TTavrinSimpleKeyboard::PanelWidth) << key.caption.toStdString();
-        EXPECT_LE(key.top + key.height, TTavrinSimpleKeyboard::PanelHeight) << key.caption.toStdString();
+        EXPECT_LE(key.left + key.width, TTavrinSimpleKeyboard::PanelWidth)
+            << key.caption.toStdString();
+        EXPECT_LE(key.top + key.height, TTavrinSimpleKeyboard::PanelHeight)
+            << key.caption.toStdString();
     }
 }
 
@@ -200,16 +204,17 @@ TEST_F(Keyboards, ClicksOnTheSetUpWindowsFieldsBringUpTheKeypadOrTheKeyboardForT
     start();
     ASSERT_TRUE(Offsets->isVisible());
     // Numbers that pass the check made when a numeric field is left.
-    for (QLineEdit* field : {Offsets->OffsetA, Offsets->OffsetB, Offsets->OffsetC, Offsets->SV,
-                             Offsets->TideHt})
+    for (QLineEdit* field :
+         {Offsets->OffsetA, Offsets->OffsetB, Offsets->OffsetC, Offsets->SV, Offsets->TideHt})
         field->setText(QStringLiteral("1"));
     for (QLineEdit* field : {Offsets->Location, Offsets->SurveyBoat, Offsets->Surveyor})
         field->setText(QStringLiteral("a"));
     const struct {
         QLineEdit* field;
         bool numeric;
-    } fields[] = {{Offsets->OffsetA, true},   {Offsets->OffsetB, true},    {Offsets->OffsetC, true},
-                  {Offsets->SV, true},        {Offsets->TideHt, true},     {Offsets->Location, false},
+    } fields[] = {{Offsets->OffsetA, true},     {Offsets->OffsetB, true},
+                  {Offsets->OffsetC, true},     {Offsets->SV, true},
+                  {Offsets->TideHt, true},      {Offsets->Location, false},
                   {Offsets->SurveyBoat, false}, {Offsets->Surveyor, false}};
     for (const auto& f : fields) {
         const std::string name = f.field->objectName().toStdString();
@@ -431,9 +436,11 @@ std::string PathOf(const QWidget* control) {
             for (const QObject* brother : parent->children()) {
                 if (brother == w)
                     break;
-                index += brother->metaObject() == w->metaObject() && brother->objectName() == w->objectName();
+                index += brother->metaObject() == w->metaObject() &&
+                         brother->objectName() == w->objectName();
             }
-        const QString name = w->objectName().isEmpty() ? QLatin1String(w->metaObject()->className()) : w->objectName();
+        const QString name = w->objectName().isEmpty() ? QLatin1String(w->metaObject()->className())
+                                                       : w->objectName();
         steps.prepend(index ? QStringLiteral("%1[%2]").arg(name).arg(index) : name);
     }
     return steps.join(QLatin1Char('/')).toStdString();
@@ -474,7 +481,8 @@ TEST_F(Theme, ACancelledDarkPreviewRestoresTheColoursOfEveryControl) {
     ASSERT_NE(ColoursOfEveryControl(), before);
     // The preview reaches a password field, whose look comes partly from a style sheet, as well.
     for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Text})
-        EXPECT_EQ(frmNTRIPSettings->edtPassword->palette().color(role), QApplication::palette().color(role));
+        EXPECT_EQ(frmNTRIPSettings->edtPassword->palette().color(role),
+                  QApplication::palette().color(role));
     fTheme->bCancel->click();
     QApplication::processEvents();
 

@@ -141,12 +141,11 @@ protected:
                                                const PlacesStood& stood) {
         const QRect frame = window->frameGeometry();
         const int titleBar = window->geometry().top() - frame.top();
-        const QPoint from = frame.topLeft() +
-                            QPoint(frame.width() / 2, titleBar > 0 ? titleBar / 2 : 20);
+        const QPoint from =
+            frame.topLeft() + QPoint(frame.width() / 2, titleBar > 0 ? titleBar / 2 : 20);
         const QPoint dropped = frame.topLeft() + by;
         for (int attempt = 0; attempt < 20; ++attempt) {
-            if (!fakePointer(XCB_MOTION_NOTIFY, 0, from) ||
-                !fakePointer(XCB_BUTTON_PRESS, 1, from))
+            if (!fakePointer(XCB_MOTION_NOTIFY, 0, from) || !fakePointer(XCB_BUTTON_PRESS, 1, from))
                 return false;
             constexpr int steps = 3;
             for (int step = 1; step <= steps; ++step)
@@ -445,9 +444,10 @@ TEST_F(WindowPlaces, AWindowDraggedAtOnceAfterItIsShownAgainKeepsItsDropPlace) {
         ASSERT_TRUE(WaitUntil([&] {
             return each.window->windowHandle()->isExposed() &&
                    standsAt(each.window) == each.place &&
-                   (each.window == fWaterfal || each.window->frameGeometry() !=
-                                                    each.window->geometry());
-        })) << standsAt(each.window).x() << "," << standsAt(each.window).y();
+                   (each.window == fWaterfal ||
+                    each.window->frameGeometry() != each.window->geometry());
+        })) << standsAt(each.window).x()
+            << "," << standsAt(each.window).y();
         const PlacesStood stood(each.window);
         ASSERT_TRUE(draggedThroughTheWindowManager(each.window, drag, stood)) << stood.text();
         ASSERT_TRUE(settled(each.window));

@@ -29,7 +29,8 @@ int HeapCount() {
     const std::string xml(text, size);
     std::free(text);
     int heaps = 0;
-    for (size_t at = xml.find("<heap nr="); at != std::string::npos; at = xml.find("<heap nr=", at + 1))
+    for (size_t at = xml.find("<heap nr="); at != std::string::npos;
+         at = xml.find("<heap nr=", at + 1))
         ++heaps;
     return heaps;
 }

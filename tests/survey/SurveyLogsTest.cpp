@@ -157,7 +157,8 @@ struct ClockScope {
 
 TEST(DurableLogWriter, MakesTheFolderAndHeadsANewFile) {
     QTemporaryDir dir;
-    const std::string path = dir.path().toStdString() + "/2024-05-03/LOG/2024-05-03 Coordinates.csv";
+    const std::string path =
+        dir.path().toStdString() + "/2024-05-03/LOG/2024-05-03 Coordinates.csv";
     DurableLogWriter writer;
     const int log = writer.addLog(path, "H\r\n", true, "Survey log");
     EXPECT_TRUE(writer.append(log, "a\r\n"));
@@ -285,7 +286,6 @@ TEST(DurableLogWriter, AKilledWriterLeavesEveryReturnedRowWhole) {
     EXPECT_LE(rows, size_t(returned) + 1);
 }
 
-
 // Runs `work` in a child process whose files may grow to `limitBytes` at most (a disk that
 // fills mid-write: write() takes what fits, then fails with EFBIG), so that the limit does not
 // reach the other tests. `work` gets a function that sets the limit anew; the child's exit
@@ -296,7 +296,7 @@ int RunWithFileSizeLimit(rlim_t limitBytes,
     if (child == 0) {
         std::signal(SIGXFSZ, SIG_IGN);
         const auto setLimit = [](rlim_t bytes) {
-            rlimit limit {};
+            rlimit limit{};
             getrlimit(RLIMIT_FSIZE, &limit);
             limit.rlim_cur = std::min(bytes, limit.rlim_max);
             setrlimit(RLIMIT_FSIZE, &limit);
@@ -361,9 +361,10 @@ TEST(DurableLogWriter, ARowCutByAFullFileGoesWholeToOneAlternateOnly) {
     });
     EXPECT_EQ(code, 0);
     std::string rows;
-    for (const std::string& name : {std::string("/Coordinates.csv"), std::string("/Coordinates_1.csv"),
-                                    std::string("/Coordinates_2.csv"), std::string("/Coordinates_3.csv"),
-                                    std::string("/Coordinates_4.csv")}) {
+    for (const std::string& name :
+         {std::string("/Coordinates.csv"), std::string("/Coordinates_1.csv"),
+          std::string("/Coordinates_2.csv"), std::string("/Coordinates_3.csv"),
+          std::string("/Coordinates_4.csv")}) {
         const std::string content = Read(folder + name);
         if (content == "<missing>" || content.empty())
             continue;
