@@ -1,5 +1,7 @@
 #include "platform/DurableLogWriter.h"
 
+#include "platform/NumberText.h"
+
 #include "platform/Clock.h"
 #include "platform/SystemErrorText.h"
 
@@ -308,10 +310,11 @@ void DurableLogWriter::flushPending(Log& log, bool force) {
     }
     if (log.inSpell) {
         std::string text = log.label + " written again to " + log.activePath + ": " +
-                           std::to_string(log.writtenInSpell) +
-                           " rows that waited in memory were written";
+                           CountedText(log.writtenInSpell, "row", "rows") +
+                           " that waited in memory " + (log.writtenInSpell == 1 ? "was" : "were") +
+                           " written";
         if (log.lostInSpell > 0)
-            text += ", " + std::to_string(log.lostInSpell) + " rows were lost";
+            text += ", " + CountedText(log.lostInSpell, "row was", "rows were") + " lost";
         report(text);
     }
     log.inSpell = false;

@@ -37,6 +37,10 @@ void readSignals() {
 } // namespace
 
 bool EndSignals::install(std::function<void(int)> onEndRequest) {
+    // A close by SIGHUP writes its reports to a standard error that may have gone with the
+    // terminal (a pipe into "tee" that died with it): such a write must fail, not end the
+    // closing steps half way. Ignored for good: no part of the program wants to die of it.
+    ::signal(SIGPIPE, SIG_IGN);
     callback = std::move(onEndRequest);
     if (pipeEnds[0] != -1)
         return true;

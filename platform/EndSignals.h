@@ -9,8 +9,9 @@
 // the callback on the user-interface thread, where the closing steps may run.
 class EndSignals {
 public:
-    // Installs the handlers (replacing an earlier callback). False when the pipe or a handler
-    // cannot be set up; the signals then keep their default action.
+    // Installs the handlers (replacing an earlier callback) and ignores SIGPIPE, so that a
+    // write to a pipe whose reader is gone fails instead of ending the program. False when the
+    // pipe or a handler cannot be set up; the end signals then keep their default action.
     static bool install(std::function<void(int signalNumber)> onEndRequest);
     // Puts the default actions back and closes the pipe.
     static void uninstall();

@@ -1,5 +1,7 @@
 #include "platform/EventLog.h"
 
+#include "platform/NumberText.h"
+
 #include "platform/Clock.h"
 #include "platform/DataPaths.h"
 #include "platform/DateTimeText.h"
@@ -27,7 +29,8 @@ std::string EventsLogPath() {
 }
 
 bool AutoEventLog(const std::string& text, const std::string& fileName) {
-    return AppendEventsLogLine("Auto Event:\t" + DateTimeText(Clock::now()) + "\t" + text, fileName);
+    return AppendEventsLogLine("Auto Event:\t" + DateTimeText(Clock::now()) + "\t" + text,
+                               fileName);
 }
 
 bool AppendEventsLogLine(const std::string& line, const std::string& fileName,
@@ -55,19 +58,16 @@ std::vector<WaitingEventsLog> WaitingEventsLogLines() {
     std::vector<WaitingEventsLog> logs;
     for (const DurableLogWriter::Waiting& waiting : Writer().waiting())
         logs.push_back({waiting.path, waiting.rows,
-                        Writer().pendingRowsStartingWith(
-                            waiting.log, std::string("\n") + kEventMarkEntryStart)});
+                        Writer().pendingRowsStartingWith(waiting.log, std::string("\n") +
+                                                                          kEventMarkEntryStart)});
     return logs;
 }
 
 std::string WaitingEventsLogText(const WaitingEventsLog& log) {
-    const auto counted = [](size_t count, const char* one, const char* more) {
-        return std::to_string(count) + " " + (count == 1 ? one : more);
-    };
     std::string text = "Events log " + log.path + ": ";
     if (log.eventMarks == log.lines)
-        return text + counted(log.eventMarks, "event mark", "event marks");
-    text += counted(log.lines, "entry", "entries");
+        return text + CountedText(log.eventMarks, "event mark", "event marks");
+    text += CountedText(log.lines, "entry", "entries");
     if (log.eventMarks > 0)
         text += ", " + std::to_string(log.eventMarks) + " of them " +
                 (log.eventMarks == 1 ? "an event mark" : "event marks");

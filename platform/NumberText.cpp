@@ -245,3 +245,10 @@ bool ParseInteger(const QString& text, int& out) {
 bool ParseInteger64(std::string_view text, int64_t& out) {
     return ParseIntegral(text, out);
 }
+
+std::string CountedText(uint64_t count, std::string_view one, std::string_view more) {
+    std::string text = std::to_string(count);
+    text += ' ';
+    text += count == 1 ? one : more;
+    return text;
+}

@@ -37,6 +37,9 @@ std::string FormatGeneral(double value, int precision = 15);
 std::string FormatLogFixed(double value, int decimals, int precision = 15);
 std::string FormatLogGeneral(double value, int decimals = 15, int precision = 15);
 
+// A count with its noun, singular or plural as the count asks: "1 row", "0 rows", "2 rows".
+std::string CountedText(uint64_t count, std::string_view one, std::string_view more);
+
 // Strict conversions: the whole text must be the number, no blanks, no thousands separator,
 // no comma as decimal separator; "nan", "inf" and out-of-range values are refused.
 // `out` is left untouched when the text is refused.

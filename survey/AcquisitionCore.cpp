@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/DataPaths.h"
+#include "platform/NumberText.h"
 #include "survey/GeodesyLog.h"
 #include "survey/SurveyLogRows.h"
 
@@ -29,7 +30,7 @@ AcquisitionCore::AcquisitionCore(Reporter report, Reporter eventLog, SounderScan
 
 AcquisitionCore::~AcquisitionCore() {
     if (running_)
-        EndRun();
+        EndRun(true);
     // The program ends (a signal, the desktop session, the operator's choice): nothing can
     // wait any longer. One last try, then what is lost is said where it can still be read.
     RetryWaiting(true);
@@ -73,6 +74,7 @@ void AcquisitionCore::BeginRun(const SetupValues& setup, const GeodeticSnapshot&
     refusedTotal_ = 0;
     std::fill(std::begin(receiverRefusedByReason_), std::end(receiverRefusedByReason_), 0);
     receiverRefusedTotal_ = 0;
+    receiverNotNmea_ = 0;
     running_ = true;
 }
 
@@ -156,13 +158,13 @@ AcquisitionCore::WaitingKinds AcquisitionCore::WaitingByKind() const {
 std::vector<std::string> AcquisitionCore::WaitingTexts() const {
     std::vector<std::string> texts;
     for (const DurableLogWriter::Waiting& log : writer_->waiting())
-        texts.push_back(log.label + " " + log.path + ": " + std::to_string(log.rows) + " rows");
+        texts.push_back(log.label + " " + log.path + ": " + CountedText(log.rows, "row", "rows"));
     for (const WaitingBlock& block : waitingBlocks_)
         texts.push_back("Geodesy log " + block.path + ": the run's geodetic parameters");
     return texts;
 }
 
-void AcquisitionCore::EndRun() {
+void AcquisitionCore::EndRun(bool programEnds) {
     if (!running_)
         return;
     endNoPositionSpell();
@@ -185,11 +187,15 @@ void AcquisitionCore::EndRun() {
         }
         eventLog_(text + ")");
     }
+    if (receiverNotNmea_ > 0 && eventLog_)
+        eventLog_("Receiver data that is not NMEA: " +
+                  CountedText(receiverNotNmea_, "line", "lines"));
     RetryWaiting(true);
-    for (const DurableLogWriter::Waiting& log : writer_->waiting())
-        report_(log.label + " rows not written at Stop: " + std::to_string(log.rows) +
-                "; they wait in memory and go to " + log.path +
-                " as soon as it can take them, before the rows of the next run");
+    if (!programEnds)
+        for (const DurableLogWriter::Waiting& log : writer_->waiting())
+            report_(log.label + " rows not written at Stop: " + std::to_string(log.rows) +
+                    "; they wait in memory and go to " + log.path +
+                    " as soon as it can take them, before the rows of the next run");
     writer_->syncNow();
     running_ = false;
 }
@@ -204,8 +210,10 @@ void AcquisitionCore::refuseReceiverLine(ReceiverRefusal why) {
 
 void AcquisitionCore::GnssLine(const ReceiverLineVerdict& verdict, const SetupTexts* setupTexts) {
     const bool accepted = verdict.Accepted();
-    if (!accepted) {
+    if (IsReceiverDamage(verdict.Refusal)) {
         refuseReceiverLine(verdict.Refusal);
+    } else if (!accepted) {
+        ++receiverNotNmea_;
     } else {
         if (verdict.Heading)
             State.GyroHeading = *verdict.Heading;
@@ -242,8 +250,8 @@ void AcquisitionCore::PositionChanged(double latitude, double longitude, double 
     State.VesselAltitude = altitude;
 }
 
-void AcquisitionCore::GgaApplied(double latitude, double longitude, double altitude,
-                                 int fixQuality, bool gyroEnabled, double course) {
+void AcquisitionCore::GgaApplied(double latitude, double longitude, double altitude, int fixQuality,
+                                 bool gyroEnabled, double course) {
     PositionRecord record;
     record.HasGga = true;
     record.Latitude = latitude;
@@ -265,8 +273,8 @@ void AcquisitionCore::GgaApplied(double latitude, double longitude, double altit
             State.GridHeading = (gyroEnabled ? State.GyroHeading : course) + grid->Convergence;
         } else if (code != 0 && !lambertReported_) {
             lambertReported_ = true;
-            report_("The position is outside the Lambert projection (code " +
-                    std::to_string(code) + "): no grid position");
+            report_("The position is outside the Lambert projection (code " + std::to_string(code) +
+                    "): no grid position");
         }
     }
     Position = record;

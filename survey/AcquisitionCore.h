@@ -22,21 +22,21 @@ struct SounderLineOutcome {
     // A line of the type that is not used at all, and why: shown, logged and drawn as a line
     // that does not match the type (the core tells the operator and counts it).
     SounderRefusal Refusal = SounderRefusal::None;
-    bool Valid = false;      // the scan gave the type's numbers
-    bool Activated = false;  // first line since Start or since a reported silence
+    bool Valid = false;     // the scan gave the type's numbers
+    bool Activated = false; // first line since Start or since a reported silence
     double TrueDepthHigh = 0;
     double TrueDepthLow = 0;
     std::optional<double> Battery;
     // The depth the shallow alert compares (the low depth for a low-frequency-only type).
     std::optional<double> AlertDepth;
-    bool Logged = false;           // both rows written (or waiting in memory)
+    bool Logged = false; // both rows written (or waiting in memory)
     bool NotLoggedNoPosition = false;
 };
 
 // Everything a sounder line needs besides the line.
 struct SounderLineInput {
-    std::string TypeName;   // the device settings' type text
-    std::string Format;     // its scan format
+    std::string TypeName; // the device settings' type text
+    std::string Format;   // its scan format
     // The velocity column while a profile is in use; null for the single velocity.
     const std::vector<std::string>* ProfileColumn = nullptr;
 };
@@ -73,15 +73,18 @@ public:
     // operator is told once. A block that finds no room waits in memory, as rows do.
     void KeepRunFolders(const std::string& geodesyPath, const LocalDateTime& startedAt);
     // Ends a run: writes what waits, reports the soundings not logged, syncs the logs. Rows
-    // that still wait for room keep waiting, for the same files, into the next run.
-    void EndRun();
+    // that still wait for room keep waiting, for the same files, into the next run, and the
+    // operator is told so; when the program ends with the run (`programEnds`) nothing waits
+    // any longer, and what is lost is said once, by the core's end.
+    void EndRun(bool programEnds = false);
     // Writes the rows and geodesy blocks that wait, when a second has passed since the last try
     // (or `force`).
     void RetryWaiting(bool force = false);
     // Rows (of both logs) and geodesy blocks waiting in memory for room.
     size_t WaitingRows() const;
     bool SomethingWaits() const;
-    // What waits, one "<count> rows of the <log> <path>" (or geodesy block) text per file.
+    // What waits, one text per file: "Survey log <path>: 3 rows" (or "1 row"), "Geodesy log
+    // <path>: the run's geodetic parameters". The same texts say what waits and what is lost.
     std::vector<std::string> WaitingTexts() const;
     // What waits, by kind: a survey log row is one sounding, and its simple XYZ row may or may
     // not wait with it.
@@ -95,10 +98,11 @@ public:
 
     // A GNSS line, by the verdict the port's parser applies too (steps the parser does not do:
     // heading, speed in knots, RTK antenna height and tide). A refused line changes none of
-    // them; each reason is told once a run and the refused lines are counted in the events log
-    // at the end of the run. `setupTexts` is given while the set-up window is hidden: its values
-    // replace the copies when all four are numbers, else the last good ones stay (reported once
-    // per spell).
+    // them; each reason of damage is told once a run and the damaged lines are counted in the
+    // events log at the end of the run, the lines that hold no NMEA sentence on a line of
+    // their own and without a word during the run. `setupTexts` is given while the set-up window is
+    // hidden: its values replace the copies when all four are numbers, else the last good ones stay
+    // (reported once per spell).
     void GnssLine(const ReceiverLineVerdict& verdict, const SetupTexts* setupTexts);
     // The port's parser changed the position.
     void PositionChanged(double latitude, double longitude, double altitude);
@@ -122,6 +126,8 @@ public:
     uint64_t SoundingsLogged() const { return loggedTotal_; }
     uint64_t SounderLinesRefused() const { return refusedTotal_; }
     uint64_t ReceiverLinesRefused() const { return receiverRefusedTotal_; }
+    // Receiver lines that hold no NMEA sentence (binary frames, "!" sentences): no damage.
+    uint64_t ReceiverLinesNotNmea() const { return receiverNotNmea_; }
 
 private:
     void endNoPositionSpell();
@@ -176,4 +182,5 @@ private:
     void refuseReceiverLine(ReceiverRefusal why);
     uint64_t receiverRefusedByReason_[kReceiverRefusalReasons] = {};
     uint64_t receiverRefusedTotal_ = 0;
+    uint64_t receiverNotNmea_ = 0;
 };

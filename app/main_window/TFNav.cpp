@@ -12,6 +12,7 @@
 #include "app/survey_windows/TOffsets.h"
 #include "app/survey_windows/TfRealtime.h"
 #include "app/survey_windows/TfWaterfal.h"
+#include "app/translation/TfTranslationEditor.h"
 #include "app/widgets/StyleManager.h"
 #include "app/widgets/ToolIcons.h"
 #include "language/TTavrinTranslation.h"
@@ -601,13 +602,31 @@ void TFNav::closeEvent(QCloseEvent* event) {
         return;
     }
     if (closing_ == Closing::NotStarted) {
-        if (!endCannotWait_ && !WaitingRowsLetClose()) {
-            event->ignore();
-            return;
+        // The operator's close asks before anything closes, so that Cancel leaves the whole
+        // program as it was. A signal handled while a question is open asks for an end that
+        // cannot wait (its own close of this window is swallowed, as this close is under way):
+        // whatever the question then gave, the close goes on.
+        if (!endCannotWait_) {
+            const bool letClose = OperatorLetsClose();
+            if (!letClose && !endCannotWait_) {
+                event->ignore();
+                return;
+            }
         }
+        if (closeWhenWritten_)
+            closeWhenWritten_->stop();
         closing_ = Closing::Running;
+        if (endCannotWait_ && fTranslationEditor)
+            ErrorBoundary::run([] { fTranslationEditor->KeepEditsWithoutAsking(); });
         ErrorBoundary::run([this] { FormCloseQuery(); });
         closing_ = Closing::Done;
     }
     event->accept();
+}
+
+bool TFNav::OperatorLetsClose() {
+    // The translation editor's question first: the program's windows are all still there.
+    if (fTranslationEditor && !fTranslationEditor->EditsLetClose())
+        return false;
+    return WaitingRowsLetClose();
 }

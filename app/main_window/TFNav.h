@@ -300,9 +300,13 @@ public:
     // marks): asked through the dialogs, naming each. Waiting puts the close off until all of
     // it is written (a Start in between calls it off); closing loses it.
     bool WaitingRowsLetClose();
+    // Whether the operator's close may go on: the translation editor's unsaved edits, then
+    // what waits for room (WaitingRowsLetClose).
+    bool OperatorLetsClose();
     // Closes without asking or showing anything, for an end that cannot wait (a signal, the
-    // end of the desktop session): what waits gets one more try, and what is lost and what
-    // failed is said on standard error (and in the events log where it can be written).
+    // end of the desktop session): the translation editor's unsaved edits are kept, what waits
+    // gets one more try, and what is lost and what failed is said on standard error (and in
+    // the events log where it can be written).
     void CloseWithoutWaiting();
     // The map tick; the map's own work fills it.
     // ---- The map tick and event marks (TFNavMapTick.cpp) ----

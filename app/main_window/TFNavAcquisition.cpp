@@ -40,8 +40,9 @@ namespace {
 
 std::string ReadText(const IniFile& ini, const char* section, const char* key,
                      const char* defaultValue) {
-    return ini.readString(QString::fromLatin1(section), QString::fromLatin1(key),
-                          QString::fromLatin1(defaultValue))
+    return ini
+        .readString(QString::fromLatin1(section), QString::fromLatin1(key),
+                    QString::fromLatin1(defaultValue))
         .toStdString();
 }
 
@@ -310,10 +311,10 @@ void TFNav::ShowAcquisitionState(bool running) {
     const char* face = running ? "#b00000" : "#f0f0f0";
     const char* caption = running ? "#ffffff" : "#000080";
     const char* edge = running ? "#600000" : "#808080";
-    Realtime->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; color: %2; "
-                                           "border: 1px solid %3; border-radius: 3px; }")
-                                .arg(QLatin1String(face), QLatin1String(caption),
-                                     QLatin1String(edge)));
+    Realtime->setStyleSheet(
+        QStringLiteral("QToolButton { background-color: %1; color: %2; "
+                       "border: 1px solid %3; border-radius: 3px; }")
+            .arg(QLatin1String(face), QLatin1String(caption), QLatin1String(edge)));
     // Green behind the tool bar while running; stopped, the bar takes the theme's face colour
     // again (an explicit colour left in its palette would keep it green).
     if (running) {
@@ -347,7 +348,7 @@ bool WriteWhatWaits(AcquisitionSession* acquisition) {
 }
 
 QString Counted(size_t count, const char* one, const char* more) {
-    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : more));
+    return QString::fromStdString(CountedText(count, one, more));
 }
 
 // The close's question: each kind that waits with its count, then each file.
@@ -363,7 +364,8 @@ QString WaitingQuestion(const AcquisitionCore* core) {
         if (waiting.geodesyBlocks == 1)
             kinds << QStringLiteral("the run's geodetic parameters");
         else if (waiting.geodesyBlocks > 1)
-            kinds << QStringLiteral("the geodetic parameters of %1 runs").arg(waiting.geodesyBlocks);
+            kinds
+                << QStringLiteral("the geodetic parameters of %1 runs").arg(waiting.geodesyBlocks);
         for (const std::string& text : core->WaitingTexts())
             files += QStringLiteral("\n") + QString::fromStdString(text);
     }
@@ -377,9 +379,9 @@ QString WaitingQuestion(const AcquisitionCore* core) {
         kinds << Counted(marks, "event mark", "event marks");
     else if (entries > 0)
         kinds << Counted(entries, "events-log entry", "events-log entries") +
-                     (marks > 0 ? QStringLiteral(" (%1)").arg(Counted(marks, "event mark",
-                                                                      "event marks"))
-                                : QString());
+                     (marks > 0
+                          ? QStringLiteral(" (%1)").arg(Counted(marks, "event mark", "event marks"))
+                          : QString());
     QString listed = kinds.join(QStringLiteral(", "));
     if (kinds.size() > 1)
         listed = kinds.mid(0, kinds.size() - 1).join(QStringLiteral(", ")) +

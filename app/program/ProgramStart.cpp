@@ -180,7 +180,10 @@ void EndProgramOrderly() {
     // that wait get one more try when the windows go, and what is lost is said then.
     if (FNav)
         FNav->CloseWithoutWaiting();
+    // Qt's quit asks every window to close and gives up when one refuses; an end that cannot
+    // wait ends the loop whatever a window answered.
     QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }
 
 void WatchEndRequests() {

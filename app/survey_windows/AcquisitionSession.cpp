@@ -17,10 +17,9 @@ AcquisitionSession::AcquisitionSession(TTavrinSerialGPS* gnss, TTavrinSerialGPS*
                                        AcquisitionState* sharedState)
     : QObject(parent), gnss_(gnss), sounder_(sounder), mapTimer_(mapTimer),
       echogramTimer_(echogramTimer), retryTimer_(new QTimer(this)), inputs_(inputs),
-      display_(display),
-      core_([this](const std::string& text) { display_->Message(text, true); },
-            [this](const std::string& text) { display_->EventLogOnly(text); }, std::move(scan),
-            sharedState) {
+      display_(display), core_([this](const std::string& text) { display_->Message(text, true); },
+                               [this](const std::string& text) { display_->EventLogOnly(text); },
+                               std::move(scan), sharedState) {
     // Rows that wait in memory are tried again even when no sounding comes, and after Stop
     // until every one is written.
     retryTimer_->setInterval(1000);
@@ -45,7 +44,9 @@ AcquisitionSession::~AcquisitionSession() {
         port->OnSpeedChange = nullptr;
         port->OnGgaApplied = nullptr;
     }
-    core_.EndRun();
+    // The program ends: what still waits for room is not said to wait, only, by the core's
+    // end, to be lost.
+    core_.EndRun(true);
     // The state may be shared with the windows and outlive the session: no run is left behind.
     AcquisitionState& s = core_.State;
     s.AcquisitionRunning = false;
@@ -175,8 +176,7 @@ bool AcquisitionSession::Start() {
         return false;
     }
 
-    core_.BeginRun(setup, *geodetic, CoordinatesLogPath,
-                   XyzFolder + TodayText + " Simple XYZ.csv");
+    core_.BeginRun(setup, *geodetic, CoordinatesLogPath, XyzFolder + TodayText + " Simple XYZ.csv");
     core_.KeepRunFolders(geodesyPath, startedAt);
     unmatchedLines_ = 0;
     unmatchedReported_ = false;

@@ -1,8 +1,10 @@
 #include "app/translation/TfTranslationEditor.h"
 
+#include "language/LanguageFile.h"
 #include "language/TTavrinTranslation.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorBoundary.h"
+#include "platform/FileIO.h"
 #include "platform/FormState.h"
 
 #include <QApplication>
@@ -20,6 +22,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <filesystem>
+#include <iostream>
 #include <map>
 
 TfTranslationEditor* fTranslationEditor = nullptr;
@@ -27,7 +31,8 @@ TfTranslationEditor* fTranslationEditor = nullptr;
 namespace {
 
 QString Tr(const char* key) {
-    return Translator ? QString::fromStdString(Translator->TranslateText(key)) : QString::fromLatin1(key);
+    return Translator ? QString::fromStdString(Translator->TranslateText(key))
+                      : QString::fromLatin1(key);
 }
 
 QTableWidgetItem* Item(const QString& text, bool editable) {
@@ -39,7 +44,9 @@ QTableWidgetItem* Item(const QString& text, bool editable) {
 
 QString TrimmedKey(const QString& text) {
     qsizetype first = 0, last = text.size();
-    const auto blankOrControl = [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; };
+    const auto blankOrControl = [](QChar c) {
+        return c.isSpace() || c.category() == QChar::Other_Control;
+    };
     while (first < last && blankOrControl(text[first]))
         ++first;
     while (last > first && blankOrControl(text[last - 1]))
@@ -113,9 +120,12 @@ TfTranslationEditor::TfTranslationEditor(QWidget* parent) : QWidget(parent, Qt::
         if (!filling_)
             ErrorBoundary::run([this] { cbLanguageChange(); });
     });
-    connect(btReload, &QPushButton::clicked, this, [this] { ErrorBoundary::run([this] { btReloadClick(); }); });
-    connect(btSave, &QPushButton::clicked, this, [this] { ErrorBoundary::run([this] { btSaveClick(); }); });
-    connect(btAddKey, &QPushButton::clicked, this, [this] { ErrorBoundary::run([this] { btAddKeyClick(); }); });
+    connect(btReload, &QPushButton::clicked, this,
+            [this] { ErrorBoundary::run([this] { btReloadClick(); }); });
+    connect(btSave, &QPushButton::clicked, this,
+            [this] { ErrorBoundary::run([this] { btSaveClick(); }); });
+    connect(btAddKey, &QPushButton::clicked, this,
+            [this] { ErrorBoundary::run([this] { btAddKeyClick(); }); });
     connect(sgTranslations, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!filling_)
             sgTranslationsSetEditText(item->row(), item->column());
@@ -133,15 +143,76 @@ void TfTranslationEditor::showEvent(QShowEvent* event) {
 }
 
 void TfTranslationEditor::closeEvent(QCloseEvent* event) {
-    if (UnsavedChanges) {
-        const DialogAnswer answer = Dialogs::confirmYesNoCancel(QStringLiteral("Do you want to save changes?"));
-        if (answer == DialogAnswer::Cancel || (answer == DialogAnswer::Yes && !SaveGrid())) {
-            event->ignore();
-            return;
-        }
-        UnsavedChanges = false;
+    // An end that cannot wait closes every window: no question may hold it up.
+    if (Dialogs::nobodyToAnswer())
+        KeepEditsWithoutAsking();
+    else if (!EditsLetClose()) {
+        event->ignore();
+        return;
     }
     event->accept();
+}
+
+bool TfTranslationEditor::EditsLetClose() {
+    if (!UnsavedChanges)
+        return true;
+    const DialogAnswer answer =
+        Dialogs::confirmYesNoCancel(QStringLiteral("Do you want to save changes?"));
+    if (answer == DialogAnswer::Cancel || (answer == DialogAnswer::Yes && !SaveGrid()))
+        return false;
+    UnsavedChanges = false;
+    editedRows_.clear();
+    return true;
+}
+
+void TfTranslationEditor::KeepEditsWithoutAsking() {
+    if (!UnsavedChanges)
+        return;
+    CommitOpenCell();
+    const std::string language = GridLanguage;
+    std::string notSaved;
+    if (SaveGrid(&notSaved)) {
+        std::cerr << "Translation editor: the unsaved edits of \"" << language << "\" are saved to "
+                  << Translator->LanguageFilePath(language) << std::endl;
+        return;
+    }
+    std::string error;
+    const std::string kept = WriteEditsBesideLanguageFile(&error);
+    if (!kept.empty())
+        std::cerr << "Translation editor: the unsaved edits of \"" << language
+                  << "\" are written to " << kept
+                  << " (not saved into the language file: " << notSaved << ")" << std::endl;
+    else
+        std::cerr << "Translation editor: the unsaved edits of \"" << language
+                  << "\" are lost: they cannot be saved (" << notSaved
+                  << ") nor written beside the language file (" << error << ")" << std::endl;
+    UnsavedChanges = false;
+    editedRows_.clear();
+}
+
+std::string TfTranslationEditor::WriteEditsBesideLanguageFile(std::string* error) {
+    if (!Translator) {
+        *error = "there is no dictionary";
+        return {};
+    }
+    std::map<std::string, std::string> edits;
+    for (const int row : editedRows_) {
+        const std::string key = Cell(row, 0).toStdString();
+        if (!key.empty())
+            edits[key] = Cell(row, 2).toStdString();
+    }
+    // Not a ".json" name: the folder's language files are found by that ending, and an edit of
+    // some texts is no language. An earlier run's kept edits are not replaced.
+    const std::string code =
+        TTavrinTranslation::IsLanguageCode(GridLanguage) ? GridLanguage : "language";
+    const std::string base = Translator->LanguagesFolder + code + ".json.unsaved";
+    std::string path = base;
+    std::error_code ignored;
+    for (int number = 2; std::filesystem::exists(path, ignored) && number < 1000; ++number)
+        path = base + "-" + std::to_string(number);
+    if (!WriteFileAtomically(path, LanguageFileBytes(edits), error))
+        return {};
+    return path;
 }
 
 void TfTranslationEditor::FormShow() {
@@ -210,7 +281,8 @@ void TfTranslationEditor::FillGrid() {
         }
         const int row = int(i) + 1;
         sgTranslations->setItem(row, 0, Item(QString::fromStdString(key), false));
-        sgTranslations->setItem(row, 1, Item(QString::fromStdString(Translator->GetTranslation("en", key)), true));
+        sgTranslations->setItem(
+            row, 1, Item(QString::fromStdString(Translator->GetTranslation("en", key)), true));
         sgTranslations->setItem(row, 2, Item(QString::fromStdString(text), true));
     }
     filling_ = false;
@@ -232,7 +304,8 @@ void TfTranslationEditor::sgTranslationsSetEditText(int row, int column) {
 
 void TfTranslationEditor::cbLanguageChange() {
     if (UnsavedChanges) {
-        const DialogAnswer answer = Dialogs::confirmYesNoCancel(QStringLiteral("Do you want to save changes?"));
+        const DialogAnswer answer =
+            Dialogs::confirmYesNoCancel(QStringLiteral("Do you want to save changes?"));
         // The grid still holds the language being left: a cancelled change, or one whose save
         // failed, puts the selector back on it.
         if (answer == DialogAnswer::Cancel || (answer == DialogAnswer::Yes && !SaveGrid())) {
@@ -259,19 +332,31 @@ void TfTranslationEditor::btSaveClick() {
     SaveGrid();
 }
 
-bool TfTranslationEditor::SaveGrid() {
-    if (!Translator)
-        return false;
+void TfTranslationEditor::CommitOpenCell() {
     // A cell still open in its editor holds the operator's last typing.
-    if (QWidget* editor = QApplication::focusWidget(); editor && sgTranslations->isAncestorOf(editor)) {
+    if (QWidget* editor = QApplication::focusWidget();
+        editor && sgTranslations->isAncestorOf(editor)) {
         QMetaObject::invokeMethod(sgTranslations, "commitData", Q_ARG(QWidget*, editor));
-        QMetaObject::invokeMethod(sgTranslations, "closeEditor", Q_ARG(QWidget*, editor),
-                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+        QMetaObject::invokeMethod(
+            sgTranslations, "closeEditor", Q_ARG(QWidget*, editor),
+            Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
     }
+}
+
+bool TfTranslationEditor::SaveGrid(std::string* notSaved) {
+    if (!Translator) {
+        if (notSaved)
+            *notSaved = "there is no dictionary";
+        return false;
+    }
+    CommitOpenCell();
     const std::string& language = GridLanguage;
     if (language == "en" || language != Translator->CurrentLanguage) {
-        LabelStatus->setText(QString::fromStdString(
-            "Not saved: only the interface language (" + Translator->CurrentLanguage + ") can be saved"));
+        const std::string why =
+            "only the interface language (" + Translator->CurrentLanguage + ") can be saved";
+        LabelStatus->setText(QString::fromStdString("Not saved: " + why));
+        if (notSaved)
+            *notSaved = why;
         return false;
     }
     // Only what the operator edited or added: an untranslated key shows its key, which must
@@ -284,6 +369,8 @@ bool TfTranslationEditor::SaveGrid() {
     std::string reason;
     if (!Translator->SaveLanguage(language, &reason)) {
         LabelStatus->setText(QString::fromStdString("Not saved: " + reason));
+        if (notSaved)
+            *notSaved = reason;
         return false;
     }
     editedRows_.clear();

@@ -45,13 +45,27 @@ public:
     void FillLanguageList();
     void FillGrid();
 
+    // Whether the operator's close of the program may go on: with unsaved edits, the editor's
+    // question first ("Do you want to save changes?"). Yes saves (a failed save keeps the
+    // program open), No drops the edits, Cancel keeps the program open.
+    bool EditsLetClose();
+    // For an end that cannot wait (a signal, the end of the desktop session): nobody is asked,
+    // the edits are kept. They are saved where "Save Changes" saves them when it can, else
+    // written beside the language file; standard error says where, or why they are lost.
+    void KeepEditsWithoutAsking();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Returns true when the edits reached the file.
-    bool SaveGrid();
+    // Returns true when the edits reached the file; `reason` (when given) says why not.
+    bool SaveGrid(std::string* reason = nullptr);
+    // Ends the typing in a cell still open in its editor, so that its text counts.
+    void CommitOpenCell();
+    // The edited translations, written beside the language file under a name of their own;
+    // the file's path, or empty with `error` saying why.
+    std::string WriteEditsBesideLanguageFile(std::string* error);
     void SelectLanguage(const std::string& code);
     QString Cell(int row, int column) const;
 

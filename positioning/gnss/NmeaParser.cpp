@@ -17,20 +17,6 @@ bool AllDigits(std::string_view text) {
 
 NmeaParser::NmeaParser(NmeaFix& fix) : fix_(fix) {}
 
-std::vector<std::string_view> NmeaParser::SplitFields(std::string_view text, char separator) {
-    std::vector<std::string_view> fields;
-    size_t start = 0;
-    while (true) {
-        const size_t end = text.find(separator, start);
-        if (end == std::string_view::npos) {
-            fields.push_back(text.substr(start));
-            return fields;
-        }
-        fields.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-}
-
 std::optional<double> NmeaParser::NmeaToDegrees(std::string_view value,
                                                 std::string_view hemisphere) {
     if (value.empty())
@@ -70,6 +56,9 @@ NmeaParser::Outcome NmeaParser::Apply(const ReceiverLineVerdict& verdict) {
         ++checksumErrors_;
         return Outcome::ChecksumError;
     }
+    // Bytes that hold no sentence (a binary frame, a "!" sentence) are no damage.
+    if (verdict.Refusal == ReceiverRefusal::NotNmea)
+        return Outcome::Ignored;
     if (!verdict.Accepted()) {
         ++refusedSentences_;
         return Outcome::Refused;

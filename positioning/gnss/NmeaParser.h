@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // Turns the NMEA 0183 sentences a port receives into the values of its NmeaFix: GGA gives the
 // position, altitude, fix quality and satellites; RMC and VTG give speed and course; ZDA and
@@ -18,7 +17,8 @@
 // What a line says is its verdict (JudgeReceiverLine), the same one the acquisition's line
 // handler reads: a position on a moving boat must never jump because of a damaged line, and a
 // line refused there (see ReceiverRefusal) changes nothing here either; it is only counted.
-// Empty fields are not damage: an empty position (both coordinates empty: no fix) reads as 0.
+// Empty fields are not damage: an empty position (both coordinates empty: no fix) reads as 0,
+// and so does whatever a GGA with fix quality 0 or an RMC with status V holds in its position.
 class NmeaParser {
 public:
     using PositionChanged =
@@ -27,7 +27,7 @@ public:
 
     enum class Outcome {
         Applied,       // a known sentence was read (it may have changed nothing)
-        Ignored,       // not a sentence this parser reads
+        Ignored,       // not a sentence this parser reads, or no sentence at all
         ChecksumError, // present and wrong
         Refused        // refused for any other reason
     };
@@ -48,10 +48,6 @@ public:
 
     uint64_t checksumErrors() const { return checksumErrors_; }
     uint64_t refusedSentences() const { return refusedSentences_; }
-
-    // The fields between separators; n separators give n + 1 fields, empty ones kept. The
-    // views point into `text`.
-    static std::vector<std::string_view> SplitFields(std::string_view text, char separator);
 
     // Signed decimal degrees from "ddmm.mmmm" (latitude) or "dddmm.mmmm" (longitude: the
     // hemisphere is "E" or "W"). An empty value gives 0; a value that is not a coordinate

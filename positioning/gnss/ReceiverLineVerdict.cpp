@@ -5,6 +5,7 @@
 #include "positioning/gnss/NmeaLineBytes.h"
 #include "positioning/gnss/NmeaParser.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -61,28 +62,29 @@ bool AlnumText(std::string_view text) {
 }
 
 // Latitude, N/S, longitude, E/W from `first` on: both coordinates or neither (no fix, 0), each
-// with its own hemisphere letter and on the earth.
-bool ReadPosition(const Fields& f, size_t first, double& latitude, double& longitude) {
+// with its own hemisphere letter and on the earth. A sentence that says it has no fix
+// (`withoutFix`) reads whatever stands there as no position.
+bool ReadPosition(const Fields& f, size_t first, bool withoutFix, double& latitude,
+                  double& longitude) {
     const std::string_view latitudeText = f[first];
     const std::string_view north = f[first + 1];
     const std::string_view longitudeText = f[first + 2];
     const std::string_view east = f[first + 3];
-    if (latitudeText.empty() && longitudeText.empty()) {
-        latitude = 0;
-        longitude = 0;
+    latitude = 0;
+    longitude = 0;
+    if (latitudeText.empty() && longitudeText.empty())
         return true;
-    }
     // One of them empty is a damaged line: reading it as 0 would put the vessel on the equator
     // or the prime meridian. Any other hemisphere letter (a damaged "S", a lower-case one, none)
     // would read as north or east and move a southern or western survey across the globe.
-    if (latitudeText.empty() || longitudeText.empty())
-        return false;
-    if ((north != "N" && north != "S") || (east != "E" && east != "W"))
-        return false;
-    const auto lat = NmeaParser::NmeaToDegrees(latitudeText, north);
-    const auto lon = NmeaParser::NmeaToDegrees(longitudeText, east);
+    const bool bothThere = !latitudeText.empty() && !longitudeText.empty();
+    const bool lettersRight = (north == "N" || north == "S") && (east == "E" || east == "W");
+    const auto lat =
+        bothThere && lettersRight ? NmeaParser::NmeaToDegrees(latitudeText, north) : std::nullopt;
+    const auto lon =
+        bothThere && lettersRight ? NmeaParser::NmeaToDegrees(longitudeText, east) : std::nullopt;
     if (!lat || std::fabs(*lat) > 90 || !lon || std::fabs(*lon) > 180)
-        return false;
+        return withoutFix;
     latitude = *lat;
     longitude = *lon;
     return true;
@@ -108,21 +110,28 @@ bool NotNegative(double value) {
     return value >= 0;
 }
 
+// A count as a receiver writes it: digits alone, no sign, within an int.
+bool ReadCount(std::string_view field, int& out) {
+    return !field.empty() && field.find_first_not_of("0123456789") == std::string_view::npos &&
+           ParseInteger(field, out);
+}
+
 ReceiverRefusal ReadGga(const Fields& f, ReceiverLineVerdict& v) {
     if (f.count < 10)
         return ReceiverRefusal::DamagedField;
-    if (!ReadPosition(f, 2, v.Latitude, v.Longitude))
-        return ReceiverRefusal::Position;
+    // The fix quality is the receiver's own code: any whole number is taken as sent (9 is an
+    // SBAS fix for some receivers), and only a field that is no whole number is damage.
     if (!f[6].empty()) {
         int quality = 0;
-        if (!ParseInteger(f[6], quality) || f[6].front() == '+' || quality < 0 ||
-            quality > kHighestFixQuality)
+        if (!ReadCount(f[6], quality))
             return ReceiverRefusal::FixQuality;
         v.FixQuality = quality;
     }
+    if (!ReadPosition(f, 2, v.FixQuality == 0, v.Latitude, v.Longitude))
+        return ReceiverRefusal::Position;
     if (!f[7].empty()) {
         int satellites = 0;
-        if (!ParseInteger(f[7], satellites) || f[7].front() == '+' || satellites < 0)
+        if (!ReadCount(f[7], satellites))
             return ReceiverRefusal::DamagedField;
         v.Satellites = satellites;
     }
@@ -138,10 +147,11 @@ ReceiverRefusal ReadGga(const Fields& f, ReceiverLineVerdict& v) {
 ReceiverRefusal ReadRmc(const Fields& f, ReceiverLineVerdict& v) {
     if (f.count < 8)
         return ReceiverRefusal::DamagedField;
-    // The position is not kept from RMC, but a damaged one marks the whole sentence damaged.
+    // The position is not kept from RMC, but a damaged one marks the whole sentence damaged;
+    // status V says there is no fix, and its position fields hold no position.
     double latitude = 0;
     double longitude = 0;
-    if (!ReadPosition(f, 3, latitude, longitude))
+    if (!ReadPosition(f, 3, f[2] == "V", latitude, longitude))
         return ReceiverRefusal::Position;
     if (!ReadOptional(f[7], v.SpeedKnots, NotNegative))
         return ReceiverRefusal::Speed;
@@ -180,16 +190,48 @@ ReceiverLineVerdict Refused(ReceiverRefusal why) {
     return verdict;
 }
 
+// The fields a sentence of each type has when it is whole, its address field included.
+size_t WholeFieldCount(ReceiverSentence sentence) {
+    switch (sentence) {
+    case ReceiverSentence::GGA:
+        return 15;
+    case ReceiverSentence::RMC:
+        return 12;
+    case ReceiverSentence::VTG:
+        return 9;
+    case ReceiverSentence::HDT:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 ReceiverLineVerdict JudgeReceiverLine(std::string_view line) {
-    const std::string_view text = SentenceOfLine(line);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r' ||
+                             line.back() == '\n'))
+        line.remove_suffix(1);
+    // A sentence never holds a "$" of its own: the last one starts it.
+    const size_t dollar = line.rfind('$');
+    if (dollar == std::string_view::npos)
+        return Refused(ReceiverRefusal::NotNmea);
+    const std::string_view before = line.substr(0, dollar);
+    const std::string_view text = line.substr(dollar);
+    // A "$" followed by a byte that is no text is a byte of a binary frame, not a sentence.
+    if (text.size() > 1 &&
+        (text[1] == '\0' || IsStrayLineByte(static_cast<unsigned char>(text[1]))))
+        return Refused(ReceiverRefusal::NotNmea);
+    const bool checksummed = text.find('*') != std::string_view::npos;
     const LineByteDamage damage = DamageOfBytes(text);
     if (damage == LineByteDamage::NulByte)
         return Refused(ReceiverRefusal::NulByte);
-    // "xx$GPGGA,..." may be the tail of another sentence run into this one: nothing says which
-    // of its bytes belong to the sentence.
-    if (text.empty() || text.front() != '$')
+    // Without a checksum, "xx$GPGGA,..." may be the tail of another sentence run into this
+    // one, or this one's start lost: nothing says which of its bytes belong to the sentence.
+    if (!checksummed && std::any_of(before.begin(), before.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte != ' ' && byte != '\t' && !IsStrayLineByte(byte);
+        }))
         return Refused(ReceiverRefusal::TextBeforeDollar);
     if (NmeaChecksumWrong(text))
         return Refused(ReceiverRefusal::WrongChecksum);
@@ -231,6 +273,11 @@ ReceiverLineVerdict JudgeReceiverLine(std::string_view line) {
     } else if (type == "GSA") {
         verdict.Sentence = ReceiverSentence::GSA;
     }
+    // A line cut short reads as a whole one ("...,0.7,28" is an altitude of 280.827 that lost
+    // its end): only a checksum says that nothing is missing.
+    if (refusal == ReceiverRefusal::None && !checksummed &&
+        fields.count < WholeFieldCount(verdict.Sentence))
+        refusal = ReceiverRefusal::DamagedField;
     if (refusal != ReceiverRefusal::None)
         return Refused(refusal);
     return verdict;
@@ -249,12 +296,13 @@ constexpr ReasonText kReasons[] = {
     {ReceiverRefusal::NulByte, "NUL byte", "it holds a NUL byte"},
     {ReceiverRefusal::StrayByte, "stray byte",
      "it holds a control byte, DEL or a byte from 0x80 up"},
-    {ReceiverRefusal::TextBeforeDollar, "text before $", "there is text before its $, or no $"},
+    {ReceiverRefusal::TextBeforeDollar, "text before $",
+     "it has no checksum and there is text before its $"},
     {ReceiverRefusal::AddressField, "address field",
      "its address field is not a talker and a sentence type"},
     {ReceiverRefusal::Position, "position",
      "its latitude or longitude is not a plain coordinate on the earth"},
-    {ReceiverRefusal::FixQuality, "fix quality", "its fix quality is not 0 to 8"},
+    {ReceiverRefusal::FixQuality, "fix quality", "its fix quality is not a whole number"},
     {ReceiverRefusal::Altitude, "altitude",
      "its altitude is not a plain finite number within 100 km either way"},
     {ReceiverRefusal::GeoidSeparation, "geoid separation",
@@ -263,7 +311,8 @@ constexpr ReasonText kReasons[] = {
      "its heading or course is not a plain number from 0 to 360"},
     {ReceiverRefusal::Speed, "speed", "its speed is negative or not a plain finite number"},
     {ReceiverRefusal::DamagedField, "damaged field",
-     "it has too few fields or a satellite count that is no count"},
+     "it has too few fields (without a checksum, it was cut short) or a satellite count "
+     "that is no count"},
 };
 static_assert(std::size(kReasons) == kReceiverRefusalReasons);
 

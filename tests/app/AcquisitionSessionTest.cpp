@@ -1,6 +1,6 @@
+#include "app/survey_windows/AcquisitionSession.h"
 #include "../survey/SounderScanForTests.h"
 #include "AcquisitionWindowsForTests.h"
-#include "app/survey_windows/AcquisitionSession.h"
 #include "platform/DataPaths.h"
 #include "platform/EventLog.h"
 #include "platform/FileIO.h"
@@ -76,6 +76,37 @@ struct Session : ::testing::Test {
         ASSERT_TRUE(echoSounder.write(bytes));
         ASSERT_TRUE(WaitUntil([&] { return windows.sounderLines.size() == lines.size(); }));
         session->Stop();
+    }
+    // Sends the bytes of one receiver line and waits until the session has had it.
+    void SendReceiverLine(PseudoTerminal& receiver, const std::string& bytes) {
+        const size_t before = windows.gnssLines.size();
+        ASSERT_TRUE(receiver.write(bytes));
+        ASSERT_TRUE(WaitUntil([&] { return windows.gnssLines.size() == before + 1; })) << bytes;
+    }
+    // Sends a sounding of `metres` and waits until the session has had it.
+    void Sound(PseudoTerminal& echoSounder, int metres) {
+        const size_t before = windows.sounderLines.size();
+        ASSERT_TRUE(
+            echoSounder.write(Nmea("SDDBT,32.8,f," + std::to_string(metres) + ".0,M,5.4,F")));
+        ASSERT_TRUE(WaitUntil([&] { return windows.sounderLines.size() == before + 1; }));
+    }
+    // The survey log's rows after its header, each cut into its 18 columns.
+    std::vector<std::vector<std::string>> LoggedRows() {
+        std::istringstream rows(Survey());
+        std::string row;
+        std::getline(rows, row);
+        std::vector<std::vector<std::string>> logged;
+        while (std::getline(rows, row)) {
+            EXPECT_LT(row.size(), 300u) << row;
+            std::vector<std::string> fields;
+            std::istringstream columns(row.substr(0, row.find('\r')));
+            for (std::string field; std::getline(columns, field, ',');)
+                fields.push_back(field);
+            EXPECT_EQ(fields.size(), 18u) << row;
+            fields.resize(18);
+            logged.push_back(fields);
+        }
+        return logged;
     }
     // Starts with both devices on pseudo-terminals and waits for the receiver's first fix.
     void StartWithAFix(PseudoTerminal& receiver, PseudoTerminal& echoSounder) {
@@ -183,10 +214,9 @@ TEST_F(Session, StartAndStopWriteTheEventsInOrder) {
     EXPECT_EQ(windows.memo, std::vector<std::string>{"ZSENSOR Open called on port: COM12"});
     EXPECT_FALSE(session->RealtimeClick());
     EXPECT_FALSE(MapTimerPausedByDrawing());
-    EXPECT_EQ(windows.events, (std::vector<std::string>{"Connected to GPS on COM11",
-                                                         "Realtime STARTED",
-                                                         "Disconnected from GPS on COM11",
-                                                         "Realtime STOPPED"}));
+    EXPECT_EQ(windows.events,
+              (std::vector<std::string>{"Connected to GPS on COM11", "Realtime STARTED",
+                                        "Disconnected from GPS on COM11", "Realtime STOPPED"}));
     EXPECT_FALSE(windows.pressed);
     EXPECT_FALSE(echogram.isActive());
     const auto geodesy = ReadWholeFile(LogFolder + TodayString() + " Geodesy.txt");
@@ -229,8 +259,8 @@ TEST_F(Session, EverySoundingIsLoggedOnceWithTheFixOfItsTime) {
     std::string wrong = Nmea("GPGGA,120000.00,4100.000,N,03500.000,E,4,12,0.8,50.0,M,10.0,M,,");
     wrong[wrong.size() - 3] = wrong[wrong.size() - 3] == '0' ? '1' : '0';
     ASSERT_TRUE(receiver.write(wrong));
-    ASSERT_TRUE(receiver.write(
-        Nmea("GPGGA,120000.10,4030.000,N,03306.000,E,4,12,0.8,50.0,M,10.0,M,,")));
+    ASSERT_TRUE(
+        receiver.write(Nmea("GPGGA,120000.10,4030.000,N,03306.000,E,4,12,0.8,50.0,M,10.0,M,,")));
     ASSERT_TRUE(WaitUntil([&] { return session->Core().Position.HasGga; }));
     EXPECT_TRUE(map.isActive()) << "the first GNSS line after Start starts the map";
     EXPECT_NEAR(session->Core().Position.Longitude, 33.1, 1e-9);
@@ -379,19 +409,8 @@ TEST_F(Session, EveryDamagedSounderLineIsRefusedToldOnceAndCountedAtStop) {
 TEST_F(Session, EveryDamagedReceiverLineChangesNothingIsToldOnceAndCountedAtStop) {
     PseudoTerminal receiver, echoSounder;
     ASSERT_NO_FATAL_FAILURE(StartWithAFix(receiver, echoSounder));
-    size_t gnssSent = windows.gnssLines.size();
-    size_t sounderSent = 0;
-    const auto sendReceiver = [&](const std::string& line) {
-        ASSERT_TRUE(receiver.write(line));
-        ++gnssSent;
-        ASSERT_TRUE(WaitUntil([&] { return windows.gnssLines.size() == gnssSent; })) << line;
-    };
-    const auto sound = [&](int step) {
-        ASSERT_TRUE(
-            echoSounder.write(Nmea("SDDBT,32.8,f," + std::to_string(10 + step) + ".0,M,5.4,F")));
-        ++sounderSent;
-        ASSERT_TRUE(WaitUntil([&] { return windows.sounderLines.size() == sounderSent; }));
-    };
+    const auto sendReceiver = [&](const std::string& line) { SendReceiverLine(receiver, line); };
+    const auto sound = [&](int step) { Sound(echoSounder, 10 + step); };
     // The good fix the rows must keep: 40.5 N, 33.1 E, fix quality 4, RTK antenna height
     // 50.0 + 10.0, RTK tide that less the antenna's 1.5 m above the water.
     const std::string good =
@@ -412,7 +431,7 @@ TEST_F(Session, EveryDamagedReceiverLineChangesNothingIsToldOnceAndCountedAtStop
         "$GPGGA,123519,48" + nul + "7.038,N,01131.000,E" + tail + "\r\n",
         "$GPGGA,123519," + far + ",4,08,0." + ff + "9,747.2,M,46.9,M,,\r\n",
         Nmea("GPGGA,123519," + far + ",4,08,0." + one + "9,747.2,M,46.9,M,,"),
-        Nmea("GPGGA,123519," + far + ",44,08,0.9,747.2,M,46.9,M,,"),
+        Nmea("GPGGA,123519," + far + ",4x,08,0.9,747.2,M,46.9,M,,"),
         Nmea("GPGGA,123519,9100.000,N,01131.000,E" + tail),
         Nmea("GPGGA,123519,4807.038,N,18100.000,E" + tail),
         Nmea("GPGGA,123519,4807.038e0,N,01131.000,E" + tail),
@@ -424,6 +443,9 @@ TEST_F(Session, EveryDamagedReceiverLineChangesNothingIsToldOnceAndCountedAtStop
         Nmea("GPGGAX,123519," + far + tail),
         Nmea("HEHDT,400.0,T"),
         Nmea("GPRMC,123519,A," + far + ",-5.0,084.4,230394,003.1,W"),
+        // Cut short after its altitude, without a checksum to say so: taken, its altitude
+        // (280.827 before the cut) would be 28, and so would the RTK antenna height.
+        "$GNGGA,133900.00," + far + ",4,19,0.7,28\r\n",
     };
     // Not damaged, and not a GGA either, whatever letters it carries.
     const std::string proprietary = Nmea("PXGGA1,123519," + far + tail);
@@ -445,19 +467,7 @@ TEST_F(Session, EveryDamagedReceiverLineChangesNothingIsToldOnceAndCountedAtStop
     ASSERT_NO_FATAL_FAILURE(sound(step++));
     session->Stop();
 
-    std::istringstream rows(Survey());
-    std::string row;
-    std::getline(rows, row);
-    std::vector<std::vector<std::string>> logged;
-    while (std::getline(rows, row)) {
-        EXPECT_LT(row.size(), 300u) << row;
-        std::vector<std::string> fields;
-        std::istringstream columns(row.substr(0, row.find('\r')));
-        for (std::string field; std::getline(columns, field, ',');)
-            fields.push_back(field);
-        ASSERT_EQ(fields.size(), 18u) << row;
-        logged.push_back(fields);
-    }
+    const std::vector<std::vector<std::string>> logged = LoggedRows();
     ASSERT_EQ(logged.size(), size_t(step)) << Survey();
     for (size_t i = 0; i + 1 < logged.size(); ++i) {
         const auto& f = logged[i];
@@ -480,14 +490,121 @@ TEST_F(Session, EveryDamagedReceiverLineChangesNothingIsToldOnceAndCountedAtStop
     for (const auto& [text, shown] : windows.messages)
         if (text.rfind("Receiver line refused, nothing of it used: ", 0) == 0 && shown)
             told.push_back(text);
-    EXPECT_EQ(told.size(), 11u) << "once for each reason";
+    EXPECT_EQ(told.size(), 12u) << "once for each reason";
     EXPECT_EQ(session->Core().ReceiverLinesRefused(), damaged.size());
     EXPECT_NE(std::find(windows.events.begin(), windows.events.end(),
-                        "Receiver lines refused: 15 (wrong checksum 2, NUL byte 1, stray byte 2, "
+                        "Receiver lines refused: 16 (wrong checksum 2, NUL byte 1, stray byte 2, "
                         "text before $ 1, address field 1, position 3, fix quality 1, altitude 1, "
-                        "geoid separation 1, heading or course 1, speed 1)"),
+                        "geoid separation 1, heading or course 1, speed 1, damaged field 1)"),
               windows.events.end())
         << "the count at Stop is every line refused";
+}
+
+// The forms the receivers of a survey day send, read through the receiver's port into the
+// survey log: every one taken with its values, and what is not NMEA passed by without a word.
+TEST_F(Session, EveryFormRealReceiversSendIsReadIntoTheLogAndWhatIsNotNmeaIsPassedBy) {
+    PseudoTerminal receiver, echoSounder;
+    ASSERT_NO_FATAL_FAILURE(StartWithAFix(receiver, echoSounder));
+    const auto sendReceiver = [&](const std::string& bytes) { SendReceiverLine(receiver, bytes); };
+    int step = 0;
+    const auto sound = [&] { Sound(echoSounder, 10 + step++); };
+    const std::string nul(1, '\0');
+    // A binary frame of the receiver's own protocol, ended without a line end.
+    const std::string binaryFrame =
+        std::string("\xB5\x62\x01\x07\x5C") + nul + nul + "\x10\xFE\x24\x13" + nul + "\x8C";
+    std::string lowerHex = Nmea("GPGGA,092750.000,5321.6802,N,00630.3378,W,1,8,1.03,61.7,M,55.2,"
+                                "M,,");
+    const std::string upperHex = lowerHex;
+    for (size_t i = lowerHex.size() - 4; i < lowerHex.size() - 2; ++i)
+        lowerHex[i] = char(std::tolower(static_cast<unsigned char>(lowerHex[i])));
+    ASSERT_NE(lowerHex, upperHex) << "the checksum needs a letter for this case";
+    const auto minutes = [](double degrees, double minutes) { return degrees + minutes / 60; };
+    struct Fix {
+        std::string bytes;
+        double latitude, longitude;
+        int quality;
+        // The RTK antenna height the row carries: set by quality 4 alone.
+        double antennaHeight;
+    };
+    const Fix fixes[] = {
+        {Nmea("GNGGA,133900.00,4134.50180323,N,09345.03586581,W,4,19,0.7,280.827,M,-31.045,M,1."
+              "0,0000"),
+         minutes(41, 34.50180323), -minutes(93, 45.03586581), 4, 249.782},
+        {lowerHex, minutes(53, 21.6802), -minutes(6, 30.3378), 1, 249.782},
+        {Nmea("GLGGA,000001.00,3723.2475123,S,12158.3416234,E,5,12,0.8,12.5,M,-20.1,M,,"),
+         -minutes(37, 23.2475123), minutes(121, 58.3416234), 5, 249.782},
+        {Nmea("GAGGA,101010.00,3954.1234567890,N,11623.9876543210,E,2,06,1.2,3.0,M,0.0,M,,"),
+         minutes(39, 54.1234567890), minutes(116, 23.9876543210), 2, 249.782},
+        {Nmea("BDGGA,101011.00,3954.12345678,N,11623.98765432,E,4,20,0.6,48.25,M,-8.5,M,,"),
+         minutes(39, 54.12345678), minutes(116, 23.98765432), 4, 39.75},
+        // An SBAS fix coded 9: taken as sent, no RTK height.
+        {Nmea("GBGGA,101012.00,3954.12346,N,11623.98766,E,9,14,0.9,48.3,M,-8.5,M,,"),
+         minutes(39, 54.12346), minutes(116, 23.98766), 9, 39.75},
+        {binaryFrame + Nmea("GNGGA,101013.00,3954.12347,N,11623.98767,E,4,20,0.6,48.35,M,-8.5,M,,"),
+         minutes(39, 54.12347), minutes(116, 23.98767), 4, 39.85},
+        {"$" + Nmea("GPGGA,101014.00,3954.12348,N,11623.98768,E,4,20,0.6,48.45,M,-8.5,M,,"),
+         minutes(39, 54.12348), minutes(116, 23.98768), 4, 39.95},
+        {"xy" + Nmea("GPGGA,101015.00,3954.12349,N,11623.98769,E,5,20,0.6,48.55,M,-8.5,M,,"),
+         minutes(39, 54.12349), minutes(116, 23.98769), 5, 39.95},
+    };
+    int previousQuality = 4;
+    for (const Fix& fix : fixes) {
+        const size_t boxes = windows.gnssBoxes.size();
+        ASSERT_NO_FATAL_FAILURE(sendReceiver(fix.bytes));
+        // The box takes the quality of the GGA before the line: the SBAS fix is any other
+        // value, neither 0, 1, 2 nor 4, and yellow.
+        if (previousQuality == 9) {
+            ASSERT_EQ(windows.gnssBoxes.size(), boxes + 1);
+            EXPECT_EQ(windows.gnssBoxes.back(), kColourYellow);
+        }
+        previousQuality = fix.quality;
+        ASSERT_NO_FATAL_FAILURE(sound());
+    }
+    ASSERT_NO_FATAL_FAILURE(sendReceiver(Nmea("GPHDT,271.45,T")));
+    EXPECT_DOUBLE_EQ(session->Core().State.GyroHeading, 271.45);
+    ASSERT_NO_FATAL_FAILURE(sendReceiver(Nmea("GNRMC,133900.00,A,4134.50180323,N,09345.03586581,"
+                                              "W,1.25,,180526,,,R,V")));
+    EXPECT_DOUBLE_EQ(session->Core().State.SpeedKnots, 1.25);
+    ASSERT_NO_FATAL_FAILURE(sendReceiver(Nmea("GNVTG,054.7,T,,M,005.5,N,010.2,K,D")));
+    EXPECT_DOUBLE_EQ(session->Core().State.SpeedKnots, 5.5);
+    // On the same port: an AIS sentence and a binary frame alone hold no NMEA sentence.
+    ASSERT_NO_FATAL_FAILURE(sendReceiver("!AIVDM,1,1,,A,13u?etPv2;0n:dDPwUM1U1Cb069D,0*24\r\n"));
+    ASSERT_NO_FATAL_FAILURE(sendReceiver(binaryFrame + "\r\n"));
+    ASSERT_NO_FATAL_FAILURE(sound());
+    const size_t loggedWithFixes = std::size(fixes) + 1;
+
+    // The fix is lost, as receivers say it: no sounding may take the last fix for current.
+    ASSERT_NO_FATAL_FAILURE(sendReceiver(
+        "$GPGGA,235946.005,8960.000000,N,00000.000000,E,0,0,,137.000,M,13.000,M,,*49\r\n"));
+    ASSERT_NO_FATAL_FAILURE(
+        sendReceiver(Nmea("GPRMC,235946.005,V,36000.0000,N,00000.0000,E,0.00,0.00,060180,,,N")));
+    EXPECT_DOUBLE_EQ(session->Core().State.SpeedKnots, 0.0);
+    ASSERT_NO_FATAL_FAILURE(sound());
+    EXPECT_EQ(session->Core().Position.FixQuality, 0);
+    EXPECT_EQ(session->Core().SoundingsNotLogged(), 1u);
+    session->Stop();
+
+    const std::vector<std::vector<std::string>> logged = LoggedRows();
+    ASSERT_EQ(logged.size(), loggedWithFixes) << Survey();
+    for (size_t i = 0; i < std::size(fixes); ++i) {
+        SCOPED_TRACE(fixes[i].bytes);
+        const auto& f = logged[i];
+        EXPECT_NEAR(std::stod(f[1]), fixes[i].latitude, 1e-10);
+        EXPECT_NEAR(std::stod(f[2]), fixes[i].longitude, 1e-10);
+        EXPECT_EQ(f[14], std::to_string(fixes[i].quality));
+        EXPECT_NEAR(std::stod(f[15]), fixes[i].antennaHeight, 0.005);
+    }
+    EXPECT_EQ(logged.back()[14], "5") << "the last fix, before it was lost";
+
+    EXPECT_EQ(session->Core().ReceiverLinesRefused(), 0u);
+    EXPECT_EQ(session->Core().ReceiverLinesNotNmea(), 2u);
+    for (const auto& [text, shown] : windows.messages)
+        EXPECT_EQ(text.find("Receiver line"), std::string::npos) << text;
+    EXPECT_NE(std::find(windows.events.begin(), windows.events.end(),
+                        "Receiver data that is not NMEA: 2 lines"),
+              windows.events.end());
+    for (const std::string& event : windows.events)
+        EXPECT_EQ(event.rfind("Receiver lines refused", 0), std::string::npos) << event;
 }
 
 TEST_F(Session, NoSoundingIsLoggedWithThePositionOfAReceiverThatHasGone) {

@@ -26,6 +26,8 @@ struct AcquisitionWindowsForTests : AcquisitionInputs, AcquisitionDisplay {
     bool running = false, pressed = false;
     std::vector<bool> alerts;
     std::vector<std::string> gnssLines, sounderLines;
+    // The colours the realtime window's GNSS box took, in order.
+    std::vector<uint32_t> gnssBoxes;
     // The high depths the read-outs showed.
     std::vector<double> shownDepths;
 
@@ -61,7 +63,7 @@ struct AcquisitionWindowsForTests : AcquisitionInputs, AcquisitionDisplay {
     void ShowRunning(bool value) override { running = value; }
     void SetRealtimePressed(bool value) override { pressed = value; }
     bool RealtimePressed() override { return pressed; }
-    void GnssBox(uint32_t) override {}
+    void GnssBox(uint32_t colour) override { gnssBoxes.push_back(colour); }
     void MonitorLine(bool gnss, const std::string& line) override {
         (gnss ? gnssLines : sounderLines).push_back(line);
     }
@@ -76,4 +78,3 @@ struct AcquisitionWindowsForTests : AcquisitionInputs, AcquisitionDisplay {
     void SensorSilent() override {}
     void GnssConnected() override {}
 };
-

@@ -3,6 +3,8 @@
 
 #include "app/survey_windows/AcquisitionSession.h"
 #include "app/survey_windows/SurveyStateAccess.h"
+#include "app/translation/TfTranslationEditor.h"
+#include "language/TTavrinTranslation.h"
 
 #include "platform/DataPaths.h"
 #include "platform/Dialogs.h"
@@ -14,12 +16,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTemporaryFile>
 #include <QToolButton>
 
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 
 namespace {
@@ -49,8 +53,9 @@ protected:
         });
     }
 
-    // Three soundings' rows in each log, waiting when Stop is pressed.
-    void runWithRowsWaiting() {
+    // `rows` soundings' rows in each log, waiting when Stop is pressed (or, without `stop`,
+    // while the run goes on).
+    void runWithRowsWaiting(int rows = 3, bool stop = true) {
         StoreSurveySetUp();
         writeSetting(QStringLiteral("SERIAL_PORTS"), QStringLiteral("COM1"),
                      QString::fromStdString(receiver.devicePath()));
@@ -65,13 +70,21 @@ protected:
             errno = ENOSPC;
             return -1;
         });
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < rows; ++i) {
             core.Writer()->append(core.SurveyLog(), "survey row " + std::to_string(i) + "\r\n");
             core.Writer()->append(core.XyzLog(), "xyz row " + std::to_string(i) + "\r\n");
         }
-        FNav->Realtime->click();
-        ASSERT_FALSE(FNav->Acquisition->Running());
-        ASSERT_EQ(core.Writer()->pendingRows(core.SurveyLog()), 3u);
+        if (stop) {
+            FNav->Realtime->click();
+            ASSERT_FALSE(FNav->Acquisition->Running());
+        }
+        ASSERT_EQ(core.Writer()->pendingRows(core.SurveyLog()), size_t(rows));
+    }
+    static size_t Occurrences(const std::string& text, const std::string& part) {
+        size_t count = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++count;
+        return count;
     }
     static void freeTheRoom() { FNav->Acquisition->Core().Writer()->setWriteCall({}); }
     static std::string SurveyLog() { return ReadWholeFile(CoordinatesLogPath).value_or(""); }
@@ -119,24 +132,38 @@ TEST_F(CloseWithRowsWaiting, ClosingTheWindowAndLosingTheRowsClosesAtOnceAndLogs
         << events;
 }
 
+// A signal ends the program at once: what waits gets its last try, and what is lost is said
+// once, counted right, and never said to wait first.
 TEST_F(CloseWithRowsWaiting, AnEndBySignalCannotWaitAndSaysOnStandardErrorWhatIsLost) {
-    ASSERT_NO_FATAL_FAILURE(runWithRowsWaiting());
-    CapturedStandardError standardError;
-    WatchEndRequests();
-    const bool ended = LoopEndsByItself([] { ::raise(SIGTERM); });
-    StopWatchingEndRequests();
-    ASSERT_TRUE(ended) << "the signal ended the program";
-    DestroyApplicationWindows();
-    const std::string text = standardError.text();
-    EXPECT_TRUE(TestEnvironment::dialogs().questions.isEmpty()) << "nobody to ask";
-    EXPECT_NE(text.find("Survey log " + CoordinatesLogPath + ": 3 rows"), std::string::npos)
-        << text;
-    EXPECT_NE(text.find("Simple XYZ log " + XyzFolder + TodayText + " Simple XYZ.csv: 3 rows"),
-              std::string::npos)
-        << text;
-    const std::string events = ReadWholeFile(EventsLogPath()).value_or("");
-    EXPECT_NE(events.find("Survey log " + CoordinatesLogPath + ": 3 rows"), std::string::npos)
-        << "and in the events log, which can be written";
+    // After Stop, and while recording.
+    for (const int rows : {3, 1}) {
+        const bool recording = rows == 1;
+        SCOPED_TRACE(recording ? "recording" : "stopped");
+        ASSERT_NO_FATAL_FAILURE(runWithRowsWaiting(rows, !recording));
+        const size_t eventsBefore = ReadWholeFile(EventsLogPath()).value_or("").size();
+        CapturedStandardError standardError;
+        WatchEndRequests();
+        const bool ended = LoopEndsByItself([] { ::raise(SIGTERM); });
+        StopWatchingEndRequests();
+        ASSERT_TRUE(ended) << "the signal ended the program";
+        DestroyApplicationWindows();
+        const std::string text = standardError.text();
+        EXPECT_TRUE(TestEnvironment::dialogs().questions.isEmpty()) << "nobody to ask";
+        const std::string counted = rows == 1 ? "1 row" : "3 rows";
+        const std::string lost = "Not written for want of room when the program ended, and lost: "
+                                 "Survey log " +
+                                 CoordinatesLogPath + ": " + counted + "; Simple XYZ log " +
+                                 XyzFolder + TodayText + " Simple XYZ.csv: " + counted + "\n";
+        EXPECT_EQ(Occurrences(text, lost), 1u) << text;
+        const std::string events = ReadWholeFile(EventsLogPath()).value_or("").substr(eventsBefore);
+        EXPECT_EQ(Occurrences(events, lost.substr(0, lost.size() - 1)), 1u)
+            << "and in the events log, which can be written: " << events;
+        EXPECT_EQ(events.find("as soon as it can take them"), std::string::npos)
+            << "what is lost is not said to wait first: " << events;
+        QApplication::processEvents();
+        delete Translator;
+        Translator = nullptr;
+    }
 }
 
 // An event mark is kept as a survey row is: when the events log finds no room it waits, the
@@ -193,18 +220,20 @@ TEST_F(CloseWithRowsWaiting, AnEventMarkWaitingForRoomIsToldWhyAndTheCloseAsksFo
     }
 }
 
-// A signal handled while the close's question is open (in its dialog's loop) ends the program:
-// the question's own close goes on as one that cannot wait, and its steps run once.
-TEST_F(CloseWithRowsWaiting, ASignalWhileTheCloseAsksEndsTheProgramOnce) {
-    ASSERT_NO_FATAL_FAILURE(runWithRowsWaiting());
+// A signal handled while a question of the operator's close is open (in its dialog's loop)
+// asks for an end that cannot wait; its own close of the main window is swallowed by the close
+// under way, so that close goes on to the end whatever the question then gives: the answer to
+// wait for room, or the Cancel of a translation editor's question whose dialog the end closed.
+// The closing steps run once, and the program ends.
+TEST_F(CloseWithRowsWaiting,
+       ASignalWhileAQuestionOfTheCloseIsOpenEndsTheProgramWithItsClosingSteps) {
     struct SignalWhileAsked : ScriptedDialogs {
         DialogAnswer confirm(const QString& text, bool withCancel, bool okCancel) override {
-            ScriptedDialogs::confirm(text, withCancel, okCancel);
+            const DialogAnswer answer = ScriptedDialogs::confirm(text, withCancel, okCancel);
             EndProgramOrderly();
-            // The end of the event loop ends the dialog's too, without an answer.
-            return DialogAnswer::Cancel;
+            return answer;
         }
-    } dialogs;
+    };
     const auto saves = [] {
         const std::string events = ReadWholeFile(EventsLogPath()).value_or("");
         size_t count = 0;
@@ -213,16 +242,52 @@ TEST_F(CloseWithRowsWaiting, ASignalWhileTheCloseAsksEndsTheProgramOnce) {
             ++count;
         return count;
     };
-    const size_t savesBefore = saves();
-    Dialogs::install(&dialogs);
-    int code = -1;
-    const bool ended = LoopEndsByItself([] { FNav->close(); }, &code);
-    Dialogs::install(&TestEnvironment::dialogs());
-    EXPECT_TRUE(ended);
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(dialogs.questions.size(), 1);
-    EXPECT_FALSE(FNav->isVisible());
-    EXPECT_EQ(saves(), savesBefore + 1) << "the closing steps ran once";
+    for (const bool editorAsks : {false, true}) {
+        SCOPED_TRACE(editorAsks ? "the translation editor's question" : "the rows' question");
+        SignalWhileAsked dialogs;
+        if (editorAsks) {
+            start();
+            FNav->TranslationEditor1->trigger();
+            ASSERT_TRUE(fTranslationEditor && fTranslationEditor->isVisible());
+            fTranslationEditor->edNewKey->setText(QStringLiteral("A key of this test"));
+            fTranslationEditor->btAddKeyClick();
+            ASSERT_TRUE(fTranslationEditor->UnsavedChanges);
+            dialogs.answer(DialogAnswer::Cancel);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(runWithRowsWaiting());
+            dialogs.answer(DialogAnswer::Yes);
+        }
+        const size_t savesBefore = saves();
+        CapturedStandardError standardError;
+        Dialogs::install(&dialogs);
+        int code = -1;
+        const bool ended = LoopEndsByItself([] { FNav->close(); }, &code);
+        Dialogs::install(&TestEnvironment::dialogs());
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(dialogs.questions.size(), 1);
+        EXPECT_FALSE(FNav->isVisible());
+        EXPECT_EQ(saves(), savesBefore + 1) << "the closing steps ran once";
+        if (editorAsks) {
+            EXPECT_FALSE(fTranslationEditor->UnsavedChanges);
+            const std::string said = standardError.text();
+            const std::string kept =
+                "Translation editor: the unsaved edits of \"en\" are written to ";
+            const size_t at = said.find(kept);
+            ASSERT_NE(at, std::string::npos) << said;
+            // The folder is the test program's own: the kept edit goes again with the test.
+            const std::string path =
+                said.substr(at + kept.size(), said.find(" (", at) - at - kept.size());
+            EXPECT_NE(ReadWholeFile(path).value_or("").find("\"A key of this test\""),
+                      std::string::npos)
+                << path;
+            std::filesystem::remove(path);
+        }
+        DestroyApplicationWindows();
+        QApplication::processEvents();
+        delete Translator;
+        Translator = nullptr;
+    }
 }
 
 } // namespace

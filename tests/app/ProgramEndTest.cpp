@@ -3,9 +3,16 @@
 
 #include "app/translation/TfTranslationEditor.h"
 
+#include "language/LanguageFile.h"
+#include "platform/AppPaths.h"
 #include "platform/DataPaths.h"
+#include "platform/Dialogs.h"
 #include "platform/EventLog.h"
+#include "platform/FileIO.h"
 #include "platform/IniFile.h"
+#include "platform/ScriptedDialogs.h"
+
+#include "tests/support/CapturedStandardError.h"
 
 #include "tests/support/EventLoopWait.h"
 #include "tests/survey/FillingDisk.h"
@@ -15,8 +22,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 #include <chrono>
 #include <csignal>
@@ -24,6 +34,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -83,7 +94,8 @@ TEST_F(ProgramEnd, AnEndRequestRunsTheClosingStepsOnceAndEndsTheLoop) {
     EXPECT_FALSE(FNav->isVisible());
     EXPECT_EQ(Occurrences(FileText(EventsLogPath()), "Auto-saved: "), savesBefore + 1);
     const IniFile ini(TestEnvironment::settingsFile());
-    EXPECT_FALSE(ini.readString(QStringLiteral("CANVAS"), QStringLiteral("PlanWorldLeft")).isEmpty());
+    EXPECT_FALSE(
+        ini.readString(QStringLiteral("CANVAS"), QStringLiteral("PlanWorldLeft")).isEmpty());
     EXPECT_FALSE(ini.readString(QStringLiteral("FNav"), QStringLiteral("Top")).isEmpty());
 }
 
@@ -98,31 +110,251 @@ TEST_F(ProgramEnd, AnEndRequestMadeBeforeTheEventLoopRunsEndsItOnceItRuns) {
     EXPECT_FALSE(FNav->isVisible());
 }
 
+// A started program whose languages folder (the test's own) holds a Turkish file of two keys,
+// with the translation editor open and the translation of its first key, "File", edited and
+// not saved.
+class ProgramEndWithAnEdit : public StartedProgram {
+protected:
+    void SetUp() override {
+        StartedProgram::SetUp();
+        folder = AppPaths::languagesFolder();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        ASSERT_TRUE(WriteFileAtomically(folder + "tr.json",
+                                        LanguageFileBytes({{"File", "Dosya"}, {"Zoom", "Yak"}})));
+    }
+    void TearDown() override {
+        StartedProgram::TearDown();
+        fs::remove_all(folder);
+    }
+    void startAndEdit(const std::string& language) {
+        writeSetting(QStringLiteral("SETTINGS"), QStringLiteral("Language"),
+                     QString::fromStdString(language));
+        start();
+        FNav->TranslationEditor1->trigger();
+        ASSERT_TRUE(fTranslationEditor && fTranslationEditor->isVisible());
+        ASSERT_EQ(fTranslationEditor->sgTranslations->item(1, 0)->text(), "File");
+        fTranslationEditor->sgTranslations->item(1, 2)->setText(QStringLiteral("Dosya!"));
+        ASSERT_TRUE(fTranslationEditor->UnsavedChanges);
+    }
+    static size_t autoSaves() { return Occurrences(FileText(EventsLogPath()), "Auto-saved: "); }
+    // The translations a language file holds; empty when it cannot be read.
+    static std::map<std::string, std::string> Translations(const std::string& path) {
+        const LanguageFileContent content = ReadLanguageFile(path);
+        return {content.entries.begin(), content.entries.end()};
+    }
+
+    std::string folder;
+};
+
+// A signal while the translation editor holds an edit: nobody is asked, the edit is kept where
+// the editor saves it (the interface's language) or beside the language file (another
+// language), standard error says where, the closing steps run once and the loop ends.
+TEST_F(ProgramEndWithAnEdit, ASignalKeepsTheEditorsUnsavedEditSaysWhereAndEndsTheProgram) {
+    for (const std::string language : {"tr", "en"}) {
+        SCOPED_TRACE(language);
+        ASSERT_NO_FATAL_FAILURE(startAndEdit(language));
+        const size_t savesBefore = autoSaves();
+        CapturedStandardError standardError;
+        WatchEndRequests();
+        int code = -1;
+        const bool ended = LoopEndsByItself([] { ::raise(SIGTERM); }, &code);
+        StopWatchingEndRequests();
+        ASSERT_TRUE(ended) << "no window keeps the program alive";
+        EXPECT_EQ(code, 0);
+        EXPECT_FALSE(FNav->isVisible());
+        EXPECT_EQ(autoSaves(), savesBefore + 1) << "the closing steps ran once";
+        DestroyApplicationWindows();
+        const std::string said = standardError.text();
+        EXPECT_TRUE(TestEnvironment::dialogs().questions.isEmpty()) << "nobody to ask";
+        EXPECT_EQ(said.find("Not asked"), std::string::npos) << said;
+        if (language == "tr") {
+            EXPECT_NE(said.find("Translation editor: the unsaved edits of \"tr\" are saved to " +
+                                folder + "tr.json"),
+                      std::string::npos)
+                << said;
+            EXPECT_EQ(Translations(folder + "tr.json"),
+                      (std::map<std::string, std::string>{{"File", "Dosya!"}, {"Zoom", "Yak"}}));
+        } else {
+            // English is the language of the keys and has no file: the edit goes beside.
+            EXPECT_NE(said.find("Translation editor: the unsaved edits of \"en\" are written to " +
+                                folder + "en.json.unsaved (not saved into the language file: "),
+                      std::string::npos)
+                << said;
+            EXPECT_EQ(Translations(folder + "en.json.unsaved"),
+                      (std::map<std::string, std::string>{{"File", "Dosya!"}}));
+        }
+        QApplication::processEvents();
+        TestEnvironment::dialogs().clear();
+        // The next start is a new run, with the language its settings name.
+        delete Translator;
+        Translator = nullptr;
+    }
+    // The edit kept beside is no language of its own.
+    TTavrinTranslation dictionary;
+    EXPECT_EQ(dictionary.Languages, (std::vector<std::string>{"en", "tr"}));
+}
+
+// File > Exit asks the editor's question while every window is still there; Cancel leaves the
+// whole program running, No goes on with the close.
+TEST_F(ProgramEndWithAnEdit, ExitAsksTheEditorsQuestionFirstAndCancelLeavesTheProgramRunning) {
+    ASSERT_NO_FATAL_FAILURE(startAndEdit("tr"));
+    struct SeeingTheMainWindow : ScriptedDialogs {
+        std::vector<bool> mainWindowShown;
+        DialogAnswer confirm(const QString& text, bool withCancel, bool okCancel) override {
+            mainWindowShown.push_back(FNav && FNav->isVisible());
+            return ScriptedDialogs::confirm(text, withCancel, okCancel);
+        }
+    } dialogs;
+    Dialogs::install(&dialogs);
+    const auto putBack = qScopeGuard([] { Dialogs::install(&TestEnvironment::dialogs()); });
+    const size_t savesBefore = autoSaves();
+
+    dialogs.answer(DialogAnswer::Cancel);
+    FNav->Exit1->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs.questions.size(), 1);
+    EXPECT_EQ(dialogs.questions[0], "Do you want to save changes?");
+    EXPECT_EQ(dialogs.mainWindowShown, std::vector<bool>{true});
+    EXPECT_TRUE(FNav->isVisible());
+    EXPECT_TRUE(fTranslationEditor->isVisible());
+    EXPECT_TRUE(fTranslationEditor->UnsavedChanges);
+    EXPECT_TRUE(FNav->Realtime->isEnabled()) << "no closing step ran";
+    EXPECT_EQ(autoSaves(), savesBefore);
+
+    dialogs.answer(DialogAnswer::No);
+    int code = -1;
+    EXPECT_TRUE(LoopEndsByItself([] { FNav->Exit1->trigger(); }, &code));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(dialogs.questions.size(), 2) << "asked once for this close";
+    EXPECT_EQ(dialogs.mainWindowShown, (std::vector<bool>{true, true}));
+    EXPECT_EQ(autoSaves(), savesBefore + 1);
+    EXPECT_EQ(Translations(folder + "tr.json").at("File"), "Dosya") << "No drops the edit";
+}
+
 TEST(ProgramEndBySignal, EachEndSignalRunsTheClosingStepsOfTheRealProgram) {
     for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(strsignal(signalNumber));
         RunningProgram program;
-        ASSERT_TRUE(program.waitForMainWindow()) << program.process().readAllStandardError().toStdString();
+        ASSERT_TRUE(program.waitForMainWindow())
+            << program.process().readAllStandardError().toStdString();
         ASSERT_EQ(::kill(pid_t(program.process().processId()), signalNumber), 0);
         ASSERT_TRUE(program.process().waitForFinished(30000));
         EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.process().exitCode(), 0);
 
         // The auto-save of the map, remembered for the next start.
-        const auto saved = RunningProgram::findUnder(
-            program.home() + "/WJT", [](const fs::path& path) { return path.extension() == ".wjt"; });
+        const auto saved =
+            RunningProgram::findUnder(program.home() + "/WJT", [](const fs::path& path) {
+                return path.extension() == ".wjt";
+            });
         ASSERT_EQ(saved.size(), 1u);
         const IniFile ini(QString::fromStdString(program.settingsFile()));
-        EXPECT_EQ(ini.readString(QStringLiteral("FILE"), QStringLiteral("Last File Saved")).toStdString(),
-                  saved[0].string());
+        EXPECT_EQ(
+            ini.readString(QStringLiteral("FILE"), QStringLiteral("Last File Saved")).toStdString(),
+            saved[0].string());
         // The map view and the window positions.
-        for (const char* key : {"PlanWorldLeft", "PlanWorldRight", "PlanWorldTop", "PlanWorldBottom"})
-            EXPECT_FALSE(ini.readString(QStringLiteral("CANVAS"), QString::fromLatin1(key)).isEmpty()) << key;
+        for (const char* key :
+             {"PlanWorldLeft", "PlanWorldRight", "PlanWorldTop", "PlanWorldBottom"})
+            EXPECT_FALSE(
+                ini.readString(QStringLiteral("CANVAS"), QString::fromLatin1(key)).isEmpty())
+                << key;
         for (const char* window : {"FNav", "Offsets"})
             for (const char* key : {"Left", "Top", "Width", "Height"})
-                EXPECT_FALSE(ini.readString(QString::fromLatin1(window), QString::fromLatin1(key)).isEmpty())
+                EXPECT_FALSE(
+                    ini.readString(QString::fromLatin1(window), QString::fromLatin1(key)).isEmpty())
                     << window << " " << key;
     }
+}
+
+// The real program with the operator's hand in it (tools/operator): the Turkish interface, a
+// languages folder of two keys beside it, and the translation editor opened and its first
+// translation edited, not saved.
+class RealProgramWithAnEdit {
+public:
+    RealProgramWithAnEdit() {
+        const std::string languages = program.folder() + "/Languages/";
+        fs::create_directories(languages);
+        WriteFileAtomically(languages + "tr.json",
+                            LanguageFileBytes({{"File", "Dosya"}, {"Zoom", "Yak"}}));
+        std::ofstream(program.settingsFile()) << "[SETTINGS]\r\nLanguage=tr\r\n";
+        QProcessEnvironment environment = program.process().processEnvironment();
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(OPERATOR_LIBRARY));
+        // A build with the address sanitizer would refuse a library loaded before its own.
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                               QStringLiteral(":verify_asan_link_order=0"));
+        environment.insert(QStringLiteral("TAVRIN_OPERATOR_REPORT"),
+                           QString::fromStdString(report()));
+        program.process().setProcessEnvironment(environment);
+    }
+    std::string languageFile() const { return program.folder() + "/Languages/tr.json"; }
+    std::string report() const { return program.folder() + "/operator-report"; }
+    // Started, and the edit made: the report holds the key and its new text.
+    bool startAndEdit() {
+        return program.waitForMainWindow() &&
+               WaitUntil([this] { return fs::exists(report()); }, 30000);
+    }
+    // The translation of "File" in the language file.
+    std::string savedTranslation() const {
+        const LanguageFileContent content = ReadLanguageFile(languageFile());
+        for (const auto& [key, text] : content.entries)
+            if (key == "File")
+                return text;
+        return {};
+    }
+    RunningProgram program;
+};
+
+TEST(ProgramEndBySignal,
+     WithAnUnsavedTranslationEditTheRealProgramEndsWithinFiveSecondsAndKeepsIt) {
+    for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(signalNumber));
+        RealProgramWithAnEdit operated;
+        QProcess& process = operated.program.process();
+        ASSERT_TRUE(operated.startAndEdit()) << process.readAllStandardError().toStdString();
+        EXPECT_EQ(FileText(operated.report()), "File\nDosya (edited)");
+        ASSERT_EQ(::kill(pid_t(process.processId()), signalNumber), 0);
+        ASSERT_TRUE(process.waitForFinished(5000)) << "not ended within 5 s";
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        const std::string said = process.readAllStandardError().toStdString();
+        EXPECT_EQ(
+            Occurrences(said, "Translation editor: the unsaved edits of \"tr\" are saved to " +
+                                  operated.languageFile()),
+            1u)
+            << said;
+        EXPECT_EQ(said.find("Not asked"), std::string::npos) << said;
+        EXPECT_EQ(operated.savedTranslation(), "Dosya (edited)");
+        // The closing steps ran: the map is saved.
+        EXPECT_EQ(RunningProgram::findUnder(
+                      operated.program.home() + "/WJT",
+                      [](const fs::path& path) { return path.extension() == ".wjt"; })
+                      .size(),
+                  1u);
+    }
+}
+
+// A close by SIGHUP whose standard error went with the terminal ("TavrinSD 2>&1 | tee run.log"
+// and the terminal closed): what it writes there fails, and the closing steps go on to the end.
+TEST(ProgramEndBySignal, AStandardErrorWhoseReaderIsGoneDoesNotEndTheClosingStepsHalfWay) {
+    RealProgramWithAnEdit operated;
+    QProcess& process = operated.program.process();
+    ASSERT_TRUE(operated.startAndEdit()) << process.readAllStandardError().toStdString();
+    // The reader of the program's standard error is gone: its next write there meets a pipe
+    // nobody reads, the first of them when the edit is kept.
+    process.closeReadChannel(QProcess::StandardError);
+    ASSERT_EQ(::kill(pid_t(process.processId()), SIGHUP), 0);
+    ASSERT_TRUE(process.waitForFinished(5000)) << "not ended within 5 s";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "not killed by its own write";
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(operated.savedTranslation(), "Dosya (edited)");
+    EXPECT_EQ(
+        RunningProgram::findUnder(operated.program.home() + "/WJT",
+                                  [](const fs::path& path) { return path.extension() == ".wjt"; })
+            .size(),
+        1u)
+        << "the closing steps went on after the failed write";
 }
 
 // What became of the program a child started on a file system of its own, as the child's exit

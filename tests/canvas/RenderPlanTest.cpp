@@ -408,6 +408,7 @@ TEST(RenderPlanTest, FixQualityColours) {
     EXPECT_EQ(FixQualityColours(5).Box, 0x00FFFFu);
     EXPECT_EQ(FixQualityColours(5).Text, 0u);
     EXPECT_EQ(FixQualityColours(-3).Box, 0x00FFFFu);
+    EXPECT_EQ(FixQualityColours(9).Box, 0x00FFFFu); // an SBAS fix, as some receivers code it
 }
 
 TEST(RenderPlanTest, LabelReachAndText) {

@@ -176,3 +176,10 @@ TEST(NumberText, IntegerConversion) {
 }
 
 } // namespace
+
+TEST(NumberText, ACountTakesItsNounInTheSingularForOneAlone) {
+    EXPECT_EQ(CountedText(1, "row", "rows"), "1 row");
+    EXPECT_EQ(CountedText(0, "row", "rows"), "0 rows");
+    EXPECT_EQ(CountedText(2, "row", "rows"), "2 rows");
+    EXPECT_EQ(CountedText(21, "entry", "entries"), "21 entries");
+}

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 TEST(MapStatusText, FixTextNamesTheKnownQualitiesAndNumbersTheRest) {
-    const std::pair<int, const char*> cases[] = {
-        {0, "No Fix"}, {1, "GPS"}, {2, "DGPS"}, {4, "RTK Fix"}, {5, "RTK Float"},
-        {3, "Fix:3"},  {6, "Fix:6"}, {-1, "Fix:-1"}};
+    const std::pair<int, const char*> cases[] = {{0, "No Fix"},  {1, "GPS"},       {2, "DGPS"},
+                                                 {4, "RTK Fix"}, {5, "RTK Float"}, {3, "Fix:3"},
+                                                 {6, "Fix:6"},   {9, "Fix:9"},     {-1, "Fix:-1"}};
     for (const auto& [quality, text] : cases)
         EXPECT_EQ(FixText(quality), text) << quality;
 }
@@ -17,7 +17,8 @@ TEST(MapStatusText, StatusLineHoldsTheValuesInTheirPlaces) {
     values.satellites = 12;
     values.antennaHeight = 45.678;
     values.tideLabel = TideLabelText(false, 1.234);
-    EXPECT_EQ(StatusLineText(values), "RTK Fix | Spd: 2.5 kn | SV: 12 | Ant: 45.68 m | Tide: 1.23 m");
+    EXPECT_EQ(StatusLineText(values),
+              "RTK Fix | Spd: 2.5 kn | SV: 12 | Ant: 45.68 m | Tide: 1.23 m");
 
     values.sensorEnabled = true;
     values.trueDepthHigh = 7.456;

@@ -52,9 +52,13 @@ TEST_F(TrackRecorderTest, LayerAndColourFollowTheFixQuality) {
         int quality;
         const char* layer;
         uint32_t colour;
-    } cases[] = {{4, "track_fix", settings.colourFix},     {5, "track_float", settings.colourFloat},
-                 {2, "track_float", settings.colourFloat}, {3, "track_float", settings.colourFloat},
-                 {1, "track_nofix", 0x0000FF},             {0, "track_nofix", 0x0000FF}};
+    } cases[] = {{4, "track_fix", settings.colourFix},
+                 {5, "track_float", settings.colourFloat},
+                 {2, "track_float", settings.colourFloat},
+                 {3, "track_float", settings.colourFloat},
+                 {1, "track_nofix", 0x0000FF},
+                 {0, "track_nofix", 0x0000FF},
+                 {9, "track_nofix", 0x0000FF}};
     for (const auto& c : cases) {
         EXPECT_STREQ(TrackRecorder::LayerNameFor(c.quality), c.layer);
         EXPECT_EQ(TrackRecorder::ColourFor(c.quality, settings), c.colour);
@@ -149,7 +153,8 @@ TEST_F(TrackRecorderTest, ThinnedLinesStayWithinTheCapAndContinuousFromFirstToLa
         if (shape->Class() == ShapeClass::Line)
             lines.push_back(static_cast<const TTLine*>(shape.get()));
     EXPECT_EQ(lines.size(), track.ShapeCount());
-    std::sort(lines.begin(), lines.end(), [](const TTLine* a, const TTLine* b) { return a->X2 < b->X2; });
+    std::sort(lines.begin(), lines.end(),
+              [](const TTLine* a, const TTLine* b) { return a->X2 < b->X2; });
     EXPECT_DOUBLE_EQ(lines.front()->X2, 0.0);
     EXPECT_DOUBLE_EQ(lines.back()->X1, (fixes - 1) * 3.0);
     for (size_t k = 1; k < lines.size(); ++k) {

@@ -4,6 +4,7 @@
 #include "positioning/gnss/NmeaChecksum.h"
 #include "positioning/gnss/NmeaParser.h"
 #include "positioning/gnss/TavrinSerialGPS.h"
+#include "tests/positioning/gnss/NmeaFieldsForTests.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ TEST(NmeaFuzz, MutatedSentencesNeverStoreNonsense) {
     };
     int applied = 0;
     for (int i = 0; i < 30000; ++i) {
-        auto fields = NmeaParser::SplitFields(templates[i % templates.size()], ',');
+        auto fields = SplitFields(templates[i % templates.size()], ',');
         std::vector<std::string> mutated(fields.begin(), fields.end());
         const int changes = 1 + i % 3;
         for (int c = 0; c < changes; ++c)

@@ -3,6 +3,7 @@
 
 #include "positioning/gnss/NmeaParser.h"
 #include "positioning/gnss/NmeaChecksum.h"
+#include "tests/positioning/gnss/NmeaFieldsForTests.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,12 @@ namespace {
 
 std::string WithChecksum(const std::string& body) {
     return "$" + body + "*" + NmeaChecksum(body);
+}
+
+// "$..." with its checksum: a sentence shorter than its type's whole form is read only when
+// its checksum vouches for it.
+std::string Checked(const std::string& sentence) {
+    return WithChecksum(sentence.substr(1));
 }
 
 // A parser on its own fix, with every event written down.
@@ -59,7 +66,7 @@ TEST(NmeaToDegrees, ConvertsAndRefuses) {
         {"01131.000", "", std::nullopt},    // ... so a three-digit longitude is refused
         {"18000.000", "E", 180.0},
         {"0000.0000", "N", 0.0},
-        {"4807.", "N", std::nullopt}, // a bare point: the minutes' digits are lost
+        {"4807.", "N", std::nullopt},    // a bare point: the minutes' digits are lost
         {"4805.1e1", "N", std::nullopt}, // an exponent in the minutes (read as 51)
         {"4805.1E-1", "N", std::nullopt},
         {"4805.+1", "N", std::nullopt},
@@ -99,7 +106,7 @@ TEST(NmeaFields, SplitKeepsEmptyFieldsInPlace) {
         {"a", {"a"}},
     };
     for (const auto& [text, expected] : cases) {
-        const auto fields = NmeaParser::SplitFields(text, ',');
+        const auto fields = SplitFields(text, ',');
         EXPECT_EQ(std::vector<std::string>(fields.begin(), fields.end()), expected) << text;
     }
 }
@@ -165,11 +172,11 @@ TEST_F(Parser, DispatchReadsTheTypeOfAStandardAddressOnly) {
         {"$PSRMC", Outcome::Ignored}, // proprietary
         {"$GPrmc", Outcome::Ignored}, // the type is case-sensitive
         {"$GPGLL", Outcome::Ignored},
-        // An address that is not a talker and a type, and a sentence without its "$", are
-        // damaged lines: refused, never read by three letters found in them.
+        // An address that is not a talker and a type is a damaged line: refused, never read
+        // by three letters found in it. Without its "$" nothing marks a sentence at all.
         {"$GRMC", Outcome::Refused},
         {"$GPRMCX", Outcome::Refused},
-        {"GPRMC", Outcome::Refused},
+        {"GPRMC", Outcome::Ignored},
     };
     for (const Case& c : cases) {
         fix = NmeaFix{};
@@ -226,7 +233,7 @@ TEST_F(Parser, GgaStoresFixQualityAndSatellitesBeforeItsEvent) {
 TEST_F(Parser, DamagedGgaChangesNothingAtAll) {
     feed("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
     const NmeaFix before = fix;
-    const char* damaged[] = {
+    const std::string damaged[] = {
         "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9",     // 9 fields
         "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,",    // 10 fields, altitude empty: fine
         "$GPGGA,123519,9100.000,N,01131.000,E,4,08,0.9,1,M", // latitude beyond 90
@@ -240,9 +247,9 @@ TEST_F(Parser, DamagedGgaChangesNothingAtAll) {
         "$GPGGA,123519,4807.038,N,01131.000,E,4,08,0.9,1.5.5,M",
         "$GPGGA,123519,4807,N,01131.000,E,4,08,0.9,1,M", // no decimal point
     };
-    for (const char* line : damaged) {
-        const Outcome outcome = feed(line);
-        if (std::string(line).ends_with("0.9,")) {
+    for (const std::string& line : damaged) {
+        const Outcome outcome = feed(Checked(line));
+        if (line.ends_with("0.9,")) {
             EXPECT_EQ(outcome, Outcome::Applied);
             continue;
         }
@@ -301,6 +308,31 @@ TEST_F(Parser, GgaAndRmcWithADamagedHemisphereOrHalfAPositionAreRefused) {
     EXPECT_EQ(fix.Longitude, 0.0);
 }
 
+// A receiver that loses its fix says so with quality 0 and a placeholder where the position
+// stood: the fix it had is over, and nothing may go on taking it for current.
+TEST_F(Parser, NoFixAsReceiversSayItEndsTheFixBefore) {
+    ASSERT_EQ(feed(WithChecksum("GNGGA,235945.00,4134.50180323,N,09345.03586581,W,4,19,0.7,280."
+                                "827,M,-31.045,M,1.0,0000")),
+              Outcome::Applied);
+    ASSERT_EQ(fix.FixQuality, 4);
+    EXPECT_EQ(feed("$GPGGA,235946.005,8960.000000,N,00000.000000,E,0,0,,137.000,M,13.000,M,,*49"),
+              Outcome::Applied);
+    EXPECT_EQ(fix.FixQuality, 0);
+    EXPECT_EQ(fix.Satellites, 0);
+    EXPECT_EQ(fix.Latitude, 0.0);
+    EXPECT_EQ(fix.Longitude, 0.0);
+    EXPECT_EQ(fix.Altitude, 137.0);
+    ASSERT_EQ(positions.size(), 2u);
+    EXPECT_EQ(positions[1], (std::vector<double>{0, 0, 137.0}));
+    // An SBAS fix coded 9 is a fix like any other.
+    EXPECT_EQ(feed(WithChecksum("GPGGA,235947.00,4134.50180323,N,09345.03586581,W,9,11,0.9,281."
+                                "0,M,-31.045,M,,")),
+              Outcome::Applied);
+    EXPECT_EQ(fix.FixQuality, 9);
+    EXPECT_NEAR(fix.Latitude, 41 + 34.50180323 / 60, 5e-13);
+    EXPECT_EQ(parser.refusedSentences(), 0u);
+}
+
 TEST_F(Parser, ACourseOutsideZeroTo360IsRefused) {
     feed("$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K");
     struct Case {
@@ -318,7 +350,7 @@ TEST_F(Parser, ACourseOutsideZeroTo360IsRefused) {
         {"$GPRMC,1,A,,,,,10.0,0.0,", Outcome::Applied, 0.0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(feed(c.line), c.outcome) << c.line;
+        EXPECT_EQ(feed(Checked(c.line)), c.outcome) << c.line;
         EXPECT_EQ(fix.Course, c.course) << c.line;
     }
 }
@@ -357,9 +389,13 @@ TEST_F(Parser, RmcFieldCounts) {
     };
     for (const Case& c : cases) {
         fix = NmeaFix{};
-        EXPECT_EQ(feed(c.line), c.outcome) << c.line;
+        EXPECT_EQ(feed(Checked(c.line)), c.outcome) << c.line;
         EXPECT_NEAR(fix.Speed, c.speed, 1e-12) << c.line;
         EXPECT_NEAR(fix.Course, c.course, 1e-12) << c.line;
+        // Without a checksum, an RMC of fewer than 12 fields was cut short.
+        fix = NmeaFix{};
+        EXPECT_EQ(feed(c.line), Outcome::Refused) << c.line;
+        EXPECT_EQ(fix.Speed, 0) << c.line;
     }
 }
 
@@ -377,7 +413,7 @@ TEST_F(Parser, VtgStoresTheCourseBeforeItsSpeedEvent) {
 }
 
 TEST_F(Parser, DamagedSpeedOrCourseChangesNothing) {
-    feed("$GPRMC,1,A,,,,,10.0,84.4,");
+    ASSERT_EQ(feed(Checked("$GPRMC,1,A,,,,,10.0,84.4,")), Outcome::Applied);
     const NmeaFix before = fix;
     const char* damaged[] = {
         "$GPRMC,1,A,,,,,abc,90.0,", "$GPRMC,1,A,,,,,11.0,east,",  "$GPRMC,1,A,,,,,-1.0,90.0,",
@@ -385,7 +421,7 @@ TEST_F(Parser, DamagedSpeedOrCourseChangesNothing) {
         "$GPVTG,x,T,,M,,N,12.0,K",  "$GPVTG,90.0,T,,M,,N,inf,K",  "$GPRMC,1,A,,,,,11.0,1e999,",
     };
     for (const char* line : damaged) {
-        EXPECT_EQ(feed(line), Outcome::Refused) << line;
+        EXPECT_EQ(feed(Checked(line)), Outcome::Refused) << line;
         EXPECT_EQ(fix.Speed, before.Speed) << line;
         EXPECT_EQ(fix.Course, before.Course) << line;
     }

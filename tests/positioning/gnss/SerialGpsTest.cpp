@@ -161,14 +161,19 @@ TEST_F(SerialGps, BlankLinesAreDroppedWithoutLogOrEvent) {
     EXPECT_EQ(ReadWholeFile(port.LogFileName).value_or(""), Gga1 + "\n");
 }
 
-TEST_F(SerialGps, LeadingBlanksAreTrimmedButAnyOtherPrefixStopsTheParser) {
+// Text before the "$" of a sentence without a checksum stops the parser: nothing says which of
+// its bytes are the sentence's. A checksum says it of its own sentence.
+TEST_F(SerialGps, LeadingBlanksAreTrimmedAndOtherTextBeforeASentenceCountsOnlyWithoutAChecksum) {
     OpenForManualPolls();
-    const std::string bytes = "  \t" + Rmc + "  \r\n" + "x" + Gga1 + "\r\n";
+    const std::string unchecked = "x" + Gga1.substr(0, Gga1.rfind('*'));
+    const std::string bytes = "  \t" + Rmc + "  \r\n" + unchecked + "\r\n" + "x" + Gga2 + "\r\n";
     ASSERT_TRUE(device.send(bytes));
     ASSERT_TRUE(PollOnceWhenQueued(port, static_cast<int>(bytes.size())));
-    EXPECT_EQ(recorder.lines, (std::vector<std::string>{Rmc, "x" + Gga1}));
+    EXPECT_EQ(recorder.lines, (std::vector<std::string>{Rmc, unchecked, "x" + Gga2}));
     EXPECT_NEAR(port.Speed, 18.52, 1e-9);
-    EXPECT_EQ(recorder.count("position"), 0);
+    EXPECT_EQ(recorder.count("position"), 1);
+    EXPECT_EQ(port.FixQuality, 4) << "the checksummed sentence after the text is read";
+    EXPECT_EQ(port.RefusedSentences(), 1u);
 }
 
 TEST_F(SerialGps, OnePollDrainsFarMoreThanOneKilobyte) {
