@@ -340,10 +340,17 @@ TEST(ProgramEndBySignal,
 TEST(ProgramEndBySignal, AStandardErrorWhoseReaderIsGoneDoesNotEndTheClosingStepsHalfWay) {
     RealProgramWithAnEdit operated;
     QProcess& process = operated.program.process();
-    ASSERT_TRUE(operated.startAndEdit()) << process.readAllStandardError().toStdString();
-    // The reader of the program's standard error is gone: its next write there meets a pipe
-    // nobody reads, the first of them when the edit is kept.
-    process.closeReadChannel(QProcess::StandardError);
+    // The program's standard error is a pipe of the test's own, read by nobody at the end.
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    const int writeEnd = ends[1];
+    process.setChildProcessModifier([writeEnd] { ::dup2(writeEnd, 2); });
+    const bool edited = operated.startAndEdit();
+    ::close(ends[1]);
+    ASSERT_TRUE(edited);
+    // The reader is gone: the program's next write there meets a pipe nobody reads, the first
+    // of them when the edit is kept.
+    ::close(ends[0]);
     ASSERT_EQ(::kill(pid_t(process.processId()), SIGHUP), 0);
     ASSERT_TRUE(process.waitForFinished(5000)) << "not ended within 5 s";
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "not killed by its own write";
