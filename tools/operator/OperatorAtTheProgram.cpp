@@ -21,10 +21,15 @@ QWidget* ShownWindow(const QString& name) {
     return nullptr;
 }
 
+// Written whole under another name first: a reader that sees the report sees all of it.
 void Report(const QString& key, const QString& text) {
-    QFile report(qEnvironmentVariable("TAVRIN_OPERATOR_REPORT"));
-    if (report.open(QIODevice::WriteOnly))
-        report.write((key + QLatin1Char('\n') + text).toUtf8());
+    const QString name = qEnvironmentVariable("TAVRIN_OPERATOR_REPORT");
+    QFile report(name + QStringLiteral(".part"));
+    if (report.open(QIODevice::WriteOnly) &&
+        report.write((key + QLatin1Char('\n') + text).toUtf8()) > 0) {
+        report.close();
+        report.rename(name);
+    }
 }
 
 // One step a tick, each taken once what it needs stands.
