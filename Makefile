@@ -20,7 +20,7 @@ PACKAGES := cmake ninja-build g++ make pkg-config \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build run test test-asan bench fuzz format clean screenshot soak demo
+.PHONY: all deps build run test test-asan bench fuzz format format-check clean screenshot soak demo
 
 all: build
 
@@ -76,7 +76,9 @@ screenshot: build
 
 # The survey soak of `make test` (SurveySoakTenMinutes) for SOAK_MINUTES simulated minutes at
 # SOAK_SPEEDUP times real time (10: receiver epochs every 10 ms; 1: real time). It prints the
-# soundings logged and lost and the memory by tenth of the run. Never part of `make test`.
+# soundings logged and lost, the track and labels the map kept against what the distance run
+# allows, and the memory by tenth of the run; memory is judged by its growth over the later
+# half. Never part of `make test`.
 soak: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen SOAK_MINUTES=$(SOAK_MINUTES) \
 		SOAK_SPEEDUP=$(SOAK_SPEEDUP) ./tests/test_app --gtest_filter='SurveySoak.*'
@@ -88,6 +90,14 @@ demo: build
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# Every tracked source file as `make format` leaves it; names those that are not (.ci/run).
+format-check:
+	@unformatted=$$(git ls-files '*.cpp' '*.h' | xargs -P $(JOBS) -n 20 sh -c \
+		'for file; do clang-format --dry-run --Werror "$$file" >/dev/null 2>&1 || echo "$$file"; done' sh \
+		| sort); \
+	[ -z "$$unformatted" ] || { echo "Not clang-format clean (make format mends them):"; \
+		echo "$$unformatted"; exit 1; }
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(FUZZ_DIR)

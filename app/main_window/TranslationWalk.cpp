@@ -147,7 +147,8 @@ void TranslateComponent(QObject* component) {
     if (!FirstVisit(component))
         return;
     const QString designClass = DesignClass(component);
-    const bool passedBy = designClass == QLatin1String("TRadioGroup") || designClass == QLatin1String("TPanel");
+    const bool passedBy =
+        designClass == QLatin1String("TRadioGroup") || designClass == QLatin1String("TPanel");
     if (auto* menu = qobject_cast<QMenu*>(component)) {
         visited->remove(menu);
         TranslateMenuItem(menu);
@@ -232,10 +233,12 @@ void TranslateUi(QWidget* mainWindow) {
     if (fWaterfal)
         fWaterfal->setWindowTitle(TranslatedKey(fWaterfal, "Acoustics Waterfall"));
     // A line the sound velocity window makes while running (the column in use, with its depths
-    // and time) is no caption: the walk passes it by and the window says it again in the new
-    // language.
+    // and time) and the run line window's route status (with its count of points) are no
+    // captions: the walk passes them by and the windows say them again in the new language.
     if (fSVP)
         fSVP->ShowColumnInUse();
+    if (fRunline1)
+        fRunline1->ShowRouteStatus();
     if (fTheme) {
         fTheme->setWindowTitle(TranslatedKey(fTheme, "Theme Selection"));
         if (auto* save = fTheme->findChild<QPushButton*>(QStringLiteral("bSaveExit")))

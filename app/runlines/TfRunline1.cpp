@@ -15,6 +15,8 @@
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
 
+#include "language/TTavrinTranslation.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -70,8 +72,8 @@ template <typename Handler> void bind(QPushButton* button, TfRunline1* form, Han
 
 } // namespace
 
-TfRunline1::TfRunline1(RunlineWindowLinks* links, QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
-      Links(links) {
+TfRunline1::TfRunline1(RunlineWindowLinks* links, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), Links(links) {
     setObjectName(QStringLiteral("fRunline1"));
     setWindowTitle(QStringLiteral("Runline Generator"));
     auto* layout = new QVBoxLayout(this);
@@ -83,6 +85,8 @@ TfRunline1::TfRunline1(RunlineWindowLinks* links, QWidget* parent) : QWidget(par
     auto* routeLayout = new QHBoxLayout(gbRoute);
     lRouteStatus = new QLabel(gbRoute);
     lRouteStatus->setObjectName(QStringLiteral("lRouteStatus"));
+    // A status with a count, not a caption: the translation walk passes it by.
+    lRouteStatus->setProperty("designClass", QStringLiteral("TPanel"));
     bDrawRoute = makeButton(gbRoute, "bDrawRoute", "Draw Route");
     routeLayout->addWidget(lRouteStatus, 1);
     routeLayout->addWidget(bDrawRoute);
@@ -176,30 +180,40 @@ void TfRunline1::showEvent(QShowEvent* event) {
 }
 
 void TfRunline1::showStatus(RouteStatus status, size_t points) {
+    status_ = status;
+    statusPoints_ = points;
+    ShowRouteStatus();
+}
+
+void TfRunline1::ShowRouteStatus() {
+    // Dictionary texts, said again by the translation walk in the language switched to: the
+    // status with its count of points is a value the walk passes by.
+    const auto said = [](const QString& key) {
+        return QString::fromStdString(InterfaceText(key.toStdString()));
+    };
     QString text;
     uint32_t colour = 0x808080;
-    switch (status) {
+    switch (status_) {
     case RouteStatus::NoRoute:
-        text = QStringLiteral("No route drawn");
+        text = said(QStringLiteral("No route drawn"));
         break;
     case RouteStatus::Drawing:
-        text = QStringLiteral("Drawing... (right-click to finish)");
+        text = said(QStringLiteral("Drawing... (right-click to finish)"));
         colour = 0xFF0000;
         break;
     case RouteStatus::TooFewPoints:
-        text = QStringLiteral("Need at least 2 points");
+        text = said(QStringLiteral("Need at least 2 points"));
         colour = 0x0000FF;
         break;
     case RouteStatus::Received:
-        text = QStringLiteral("Route: %1 points").arg(points);
+        text = said(QStringLiteral("Route: %1 points")).arg(statusPoints_);
         colour = 0x008000;
         break;
     case RouteStatus::TooManyLines:
-        text = TooManyLinesText;
+        text = said(TooManyLinesText);
         colour = 0x0000FF;
         break;
     }
-    status_ = status;
     lRouteStatus->setText(text);
     SetDesignedTextColour(lRouteStatus, colourOf(colour));
 }

@@ -68,6 +68,8 @@ public:
     bool GenerateRunlines();
     // Deletes the generated lines (not the route).
     void ClearGeneratedLines();
+    // Says the route's status again, in the interface's language.
+    void ShowRouteStatus();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -76,6 +78,7 @@ private:
     enum class RouteStatus { NoRoute, Drawing, TooFewPoints, Received, TooManyLines };
     void showStatus(RouteStatus status, size_t points = 0);
     RouteStatus status_ = RouteStatus::NoRoute;
+    size_t statusPoints_ = 0;
 };
 
 extern TfRunline1* fRunline1;

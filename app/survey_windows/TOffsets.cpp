@@ -93,8 +93,8 @@ QString Utf8(const std::string& text) {
 
 } // namespace
 
-TOffsets::TOffsets(SetUpWindowLinks* links, QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint),
-      Links(links) {
+TOffsets::TOffsets(SetUpWindowLinks* links, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), Links(links) {
     setObjectName(QStringLiteral("Offsets"));
     setWindowTitle(QStringLiteral("Offsets Essential for Post Processing / Recovery"));
     setModal(false);
@@ -159,6 +159,8 @@ void TOffsets::buildControls() {
     form->addWidget(new QLabel(QStringLiteral("Date and Time (UTC)"), this), row, 0);
     time = new QLabel(QStringLiteral("Time"), this);
     time->setObjectName(QStringLiteral("time"));
+    // A clock, not a caption: the translation walk passes it by.
+    time->setProperty("designClass", QStringLiteral("TPanel"));
     form->addWidget(time, row++, 1);
 
     // The numeric fields are checked when left; a click on any field brings up the on-screen

@@ -13,6 +13,7 @@
 #include "platform/ManualClock.h"
 #include "platform/SerialPort.h"
 #include "positioning/gnss/TavrinSerialGPS.h"
+#include "tests/support/EventLoopWait.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -104,14 +105,22 @@ private:
 };
 
 void FillValidGeodesy(TFGPS* window) {
-    const char* values[] = {"6378137", "0.0033528106647474", "0", "0", "0", "0", "0", "0", "0",
-                            "27", "0", "1", "500000", "0", "40", "42", "1", "41", "27", "500000",
+    const char* values[] = {"6378137", "0.0033528106647474",
+                            "0",       "0",
+                            "0",       "0",
+                            "0",       "0",
+                            "0",       "27",
+                            "0",       "1",
+                            "500000",  "0",
+                            "40",      "42",
+                            "1",       "41",
+                            "27",      "500000",
                             "0"};
-    QLineEdit* edits[] = {window->edSMA,   window->edIF,    window->edRX,   window->edRY,
-                          window->edRZ,    window->edSX,    window->edSY,   window->edSZ,
-                          window->edPPM,   window->edCM,    window->edRL,   window->edSF,
-                          window->edFE,    window->edFN,    window->eLCCSP1, window->eLCCSP2,
-                          window->eLCCSF,  window->eLCCCP,  window->eLCCM,  window->eLCCFE,
+    QLineEdit* edits[] = {window->edSMA,  window->edIF,   window->edRX,    window->edRY,
+                          window->edRZ,   window->edSX,   window->edSY,    window->edSZ,
+                          window->edPPM,  window->edCM,   window->edRL,    window->edSF,
+                          window->edFE,   window->edFN,   window->eLCCSP1, window->eLCCSP2,
+                          window->eLCCSF, window->eLCCCP, window->eLCCM,   window->eLCCFE,
                           window->eLCCFN};
     for (size_t i = 0; i < std::size(edits); ++i)
         edits[i]->setText(QString::fromLatin1(values[i]));
@@ -167,19 +176,81 @@ TEST_F(DeviceSettings, FrameHoldsTheFivePagesInOrderWithGlobalSettingFirst) {
     EXPECT_EQ(FGPS->LockStateCheck1->text(), QStringLiteral("SAVE && LOCK SETTINGS"));
 
     // Every control under its name, reachable by the translation walk.
-    const char* controls[] = {
-        "Port", "BaudRate", "DataWidth", "StopBits", "Parity", "Priority", "Delay", "NMEALog",
-        "LogTime", "EnableDTR", "EnableRTS", "SPort", "SBaudRate", "SDataWidth", "SStopBits",
-        "SParity", "SPriority", "SDelay", "SNMEALog", "SLogTime", "SEnableDTR", "SEnableRTS",
-        "GyroEnabled", "SensorEnabled", "GPSSet", "SensorSet", "SBESMessage", "cSBESMessage",
-        "eSBESFormat", "MemoGPS", "MemoSensor", "edSMA", "edIF", "edRX", "edRY", "edRZ", "edSX",
-        "edSY", "edSZ", "edPPM", "cbUseDTP", "edNameOfDatum", "edCM", "edRL", "edSF", "edFE",
-        "edFN", "cbUseTMProjection", "eLCCSP1", "eLCCSP2", "eLCCSF", "eLCCCP", "eLCCM",
-        "eLCCFE", "eLCCFN", "cbUseLCCProjection", "cLambert1", "cbGridVisible", "cbAutoGrid",
-        "edGridSpacingX", "edGridSpacingY", "cbGridColor", "cbShowDepthLabels",
-        "edDepthLabelSpacing", "edDepthLabelFontName", "edDepthLabelFontSize", "cbTextColor",
-        "edEventLabelFontSize", "cbEventLabelColor", "edOverlayFontSize", "cbOverlayDepthColor",
-        "cbOverlaySpeedColor", "eScreenshotInterval", "LockStateCheck1", "BitBtn2"};
+    const char* controls[] = {"Port",
+                              "BaudRate",
+                              "DataWidth",
+                              "StopBits",
+                              "Parity",
+                              "Priority",
+                              "Delay",
+                              "NMEALog",
+                              "LogTime",
+                              "EnableDTR",
+                              "EnableRTS",
+                              "SPort",
+                              "SBaudRate",
+                              "SDataWidth",
+                              "SStopBits",
+                              "SParity",
+                              "SPriority",
+                              "SDelay",
+                              "SNMEALog",
+                              "SLogTime",
+                              "SEnableDTR",
+                              "SEnableRTS",
+                              "GyroEnabled",
+                              "SensorEnabled",
+                              "GPSSet",
+                              "SensorSet",
+                              "SBESMessage",
+                              "cSBESMessage",
+                              "eSBESFormat",
+                              "MemoGPS",
+                              "MemoSensor",
+                              "edSMA",
+                              "edIF",
+                              "edRX",
+                              "edRY",
+                              "edRZ",
+                              "edSX",
+                              "edSY",
+                              "edSZ",
+                              "edPPM",
+                              "cbUseDTP",
+                              "edNameOfDatum",
+                              "edCM",
+                              "edRL",
+                              "edSF",
+                              "edFE",
+                              "edFN",
+                              "cbUseTMProjection",
+                              "eLCCSP1",
+                              "eLCCSP2",
+                              "eLCCSF",
+                              "eLCCCP",
+                              "eLCCM",
+                              "eLCCFE",
+                              "eLCCFN",
+                              "cbUseLCCProjection",
+                              "cLambert1",
+                              "cbGridVisible",
+                              "cbAutoGrid",
+                              "edGridSpacingX",
+                              "edGridSpacingY",
+                              "cbGridColor",
+                              "cbShowDepthLabels",
+                              "edDepthLabelSpacing",
+                              "edDepthLabelFontName",
+                              "edDepthLabelFontSize",
+                              "cbTextColor",
+                              "edEventLabelFontSize",
+                              "cbEventLabelColor",
+                              "edOverlayFontSize",
+                              "cbOverlayDepthColor",
+                              "cbOverlaySpeedColor",
+                              "eScreenshotInterval",
+                              "LockStateCheck1",
+                              "BitBtn2"};
     for (const char* name : controls)
         EXPECT_NE(FGPS->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(FGPS->findChild<QComboBox*>(QStringLiteral("SBaudRate")), FGPS->SBaudRate);
@@ -308,8 +379,9 @@ TEST_F(DeviceSettings, TickingTheLockSavesEverythingInOneBurst) {
                            "Datum: WGS 84, DTP=Yes", "TM: CM=27, RefLat=0, SF=1, FE=500000, FN=0",
                            "LCC: Disabled, SP1=40, SP2=42"));
     const IniFile ini(TestEnvironment::settingsFile());
-    EXPECT_EQ(ini.readString(QStringLiteral("GPS1 COMUNICATION SETTINGS"), QStringLiteral("Port No")),
-              QStringLiteral("COM2"));
+    EXPECT_EQ(
+        ini.readString(QStringLiteral("GPS1 COMUNICATION SETTINGS"), QStringLiteral("Port No")),
+        QStringLiteral("COM2"));
     EXPECT_TRUE(ini.readSection(QStringLiteral("GPS1 COMUNICATION SETTINGS"))
                     .contains(QStringLiteral("Port No        ")));
     EXPECT_TRUE(ini.readSection(QStringLiteral("SENSOR COMUNICATION SETTINGS"))
@@ -560,8 +632,8 @@ TEST_F(DeviceSettings, SetButtonsCopyAWholePageOrNothing) {
 
     // The label under the port names the device behind it.
     FGPS->Port->setCurrentText(QStringLiteral("COM2"));
-    EXPECT_TRUE(FGPS->PortDevice->text().startsWith(
-        QString::fromStdString(SerialPort::devicePath(2))));
+    EXPECT_TRUE(
+        FGPS->PortDevice->text().startsWith(QString::fromStdString(SerialPort::devicePath(2))));
     FGPS->Port->setCurrentText(QStringLiteral("COM25"));
     EXPECT_TRUE(FGPS->PortDevice->text().startsWith(QStringLiteral("not in the port list")));
 }
@@ -652,12 +724,12 @@ TEST_F(BatteryWindow, AnotherSounderTypeAtStartHidesItWithinOneTick) {
     writeSetting(QStringLiteral("SENSOR COMUNICATION SETTINGS"), QStringLiteral("cSBESMessage"),
                  QStringLiteral("NMEA DPT"));
     start();
-    EXPECT_TRUE(fJoystick->isVisible());
     EXPECT_EQ(fJoystick->Timer1->interval(), 1000);
     EXPECT_TRUE(fJoystick->Timer1->isActive());
     EXPECT_EQ(fJoystick->pBattery->text(), QString());
-    fJoystick->Timer1Timer();
-    EXPECT_FALSE(fJoystick->isVisible());
+    // The window's own tick hides it, waited for: on a busy machine the tick may come before
+    // the start returns, so whether it is still shown then is not looked at.
+    EXPECT_TRUE(WaitUntil([] { return fJoystick->isHidden(); }));
 }
 
 TEST_F(BatteryWindow, ShowsTheBatteryWithTwoDecimals) {

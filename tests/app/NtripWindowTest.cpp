@@ -55,10 +55,12 @@ std::unique_ptr<PseudoTerminal> MappedPort(int number) {
 // Whether the device receives `size` bytes within a generous bound.
 bool ReadsAtLeast(PseudoTerminal& device, size_t size) {
     std::string received;
-    return WaitUntil([&] {
-        received += device.read();
-        return received.size() >= size;
-    }, 20000);
+    return WaitUntil(
+        [&] {
+            received += device.read();
+            return received.size() >= size;
+        },
+        20000);
 }
 
 mode_t ModeOf(const QString& path) {
@@ -74,7 +76,8 @@ protected:
     int LoggedCount(const QString& text) { return window().memoLog->toPlainText().count(text); }
 
     QString Stored(const char* key) {
-        return IniFile(TestEnvironment::settingsFile()).readString(Section, QString::fromLatin1(key), "<none>");
+        return IniFile(TestEnvironment::settingsFile())
+            .readString(Section, QString::fromLatin1(key), "<none>");
     }
 
     // The operator's click on "Enable".
@@ -121,9 +124,9 @@ TEST_F(NtripWindow, AFreshStartShowsTheDefaultsAndASaveWritesTheTwelveKeys) {
     window().SaveNtripSettings();
     const IniFile ini(TestEnvironment::settingsFile());
     EXPECT_EQ(ini.readSection(Section),
-              (QStringList{"Server", "Port", "Username", "Password", "MountPoint", "UseManualPosition",
-                           "Latitude", "Longitude", "OutputPort", "OutputBaud", "OutputEnabled",
-                           "AutoConnect"}));
+              (QStringList{"Server", "Port", "Username", "Password", "MountPoint",
+                           "UseManualPosition", "Latitude", "Longitude", "OutputPort", "OutputBaud",
+                           "OutputEnabled", "AutoConnect"}));
     EXPECT_EQ(Stored("Password"), "secret");
     EXPECT_EQ(Stored("UseManualPosition"), "1");
     EXPECT_EQ(Stored("OutputBaud"), "2");
@@ -202,7 +205,8 @@ TEST_F(NtripWindow, OutputPortOpensAtTheTableRateAndAGoneStoredPortFallsBackToTh
     ASSERT_TRUE(window().OutputChannel) << window().memoLog->toPlainText().toStdString();
     SerialLineSettings line;
     std::string error;
-    ASSERT_TRUE(SerialPort::readSettings(window().OutputChannel->descriptor(), line, error)) << error;
+    ASSERT_TRUE(SerialPort::readSettings(window().OutputChannel->descriptor(), line, error))
+        << error;
     EXPECT_EQ(line.baudRate, 115200);
     EXPECT_TRUE(Logged("Output port opened: COM12 @ 115200"));
     EXPECT_FALSE(window().Client->SerialForwarding);
@@ -279,9 +283,13 @@ TEST_F(NtripWindow, AutoConnectAcrossStartsAndAManualDisconnectEndsIt) {
     writeSetting(Section, "AutoConnect", "1");
     writeSetting(Section, "OutputEnabled", "1"); // saving at the box's click keeps AutoConnect
     start();
-    EXPECT_TRUE(window().PendingAutoConnect);
+    // What the start does is judged by what reaches the caster and what the window says: the
+    // window's timer may have made the connection before the start returns on a busy machine.
+    EXPECT_TRUE(Logged("Auto-connect enabled - will connect on startup"));
     EXPECT_EQ(Stored("AutoConnect"), "1");
-    ASSERT_TRUE(WaitUntil([&] { return window().windowTitle() == "Tavrin NTRIP Client - Receiving Data"; }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return window().windowTitle() == "Tavrin NTRIP Client - Receiving Data"; }));
+    EXPECT_EQ(served, 1) << "the start connects once, without a click";
     EXPECT_TRUE(Logged("Auto-reconnecting..."));
     EXPECT_EQ(window().btnConnect->text(), "Disconnect");
     ASSERT_TRUE(WaitUntil([&] { return window().lblBytesReceivedValue->text() == "16"; }));
@@ -351,7 +359,8 @@ TEST_F(NtripWindow, ABaseStationInTheStreamIsLoggedOnceAndTheReportReadsTheCaptu
 
     AimAt(caster.port(), "MOUNT");
     window().btnConnectClick();
-    ASSERT_TRUE(WaitUntil([&] { return window().Client->BytesReceived >= int(3 * recording.size()); }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return window().Client->BytesReceived >= int(3 * recording.size()); }));
     ASSERT_TRUE(WaitUntil([&] { return Logged("Base #2417"); }));
     RunEventsFor(100);
     EXPECT_EQ(LoggedCount("Base #2417"), 1);
@@ -383,10 +392,12 @@ TEST_F(NtripWindow, RealCasterCorrectionsReachTheReceiversPortAndFollowItWhenItR
     ASSERT_TRUE(WaitUntil([&] { return window().Client->SerialHandle() == FNav->ZGPS1->Handle; }));
     const std::string& recording = caster.fixture();
     std::string received;
-    ASSERT_TRUE(WaitUntil([&] {
-        received += receiver->read();
-        return received.size() >= 2 * recording.size();
-    }, 20000));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            received += receiver->read();
+            return received.size() >= 2 * recording.size();
+        },
+        20000));
     // Once the first whole block has passed, what follows is an unbroken run of the recording.
     const std::string run = received.substr(received.size() - recording.size());
     EXPECT_NE((recording + recording).find(run), std::string::npos);
@@ -398,10 +409,12 @@ TEST_F(NtripWindow, RealCasterCorrectionsReachTheReceiversPortAndFollowItWhenItR
     ASSERT_TRUE(FNav->ZGPS1->Connected);
     receiver->read();
     std::string after;
-    ASSERT_TRUE(WaitUntil([&] {
-        after += receiver->read();
-        return after.size() >= recording.size();
-    }, 20000));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            after += receiver->read();
+            return after.size() >= recording.size();
+        },
+        20000));
 }
 
 TEST_F(NtripWindow, AWrongPasswordIsRefusedAndForwardsNothing) {
@@ -440,7 +453,8 @@ TEST_F(NtripWindow, TheGgaCarriesTheReceiversPositionOrTheTypedOne) {
     AimAt(caster.port(), "MOUNT");
     window().btnConnectClick();
     ASSERT_TRUE(WaitUntil([&] { return uploads[0].isSet(); }));
-    EXPECT_NE(uploads[0].get().find(",4100.7407,N,02858.6000,E,"), std::string::npos) << uploads[0].get();
+    EXPECT_NE(uploads[0].get().find(",4100.7407,N,02858.6000,E,"), std::string::npos)
+        << uploads[0].get();
 
     window().btnConnectClick(); // manual disconnect
     window().rbManual->setChecked(true);
@@ -449,7 +463,8 @@ TEST_F(NtripWindow, TheGgaCarriesTheReceiversPositionOrTheTypedOne) {
     window().edtLongitude->setText("151.25");
     window().btnConnectClick();
     ASSERT_TRUE(WaitUntil([&] { return uploads[1].isSet(); }));
-    EXPECT_NE(uploads[1].get().find(",3330.0000,S,15115.0000,E,"), std::string::npos) << uploads[1].get();
+    EXPECT_NE(uploads[1].get().find(",3330.0000,S,15115.0000,E,"), std::string::npos)
+        << uploads[1].get();
 }
 
 TEST_F(NtripWindow, AnOutputPortMappedAboveCom20GetsTheCorrectionsAndOneThatNamesNoPortIsRefused) {
@@ -509,7 +524,8 @@ TEST_F(NtripWindow, ChangingTheOutputPortOrItsBaudWhileEnabledReopensItAndSaysSo
     SerialLineSettings line;
     std::string error;
     ASSERT_TRUE(window().OutputChannel);
-    ASSERT_TRUE(SerialPort::readSettings(window().OutputChannel->descriptor(), line, error)) << error;
+    ASSERT_TRUE(SerialPort::readSettings(window().OutputChannel->descriptor(), line, error))
+        << error;
     EXPECT_EQ(line.baudRate, 9600);
     EXPECT_EQ(Stored("OutputBaud"), "1");
 
@@ -602,12 +618,14 @@ TEST_F(NtripWindow, TheLogShowsItsNewestLineAndEachAttemptSaysConnectingOnce) {
     window().edtUsername->setText("surveyor");
     window().edtPassword->setText("secret");
     window().btnConnectClick();
-    ASSERT_TRUE(WaitUntil([&] { return window().Client->State == TTavrinNTRIPClient::Receiving; }, 20000));
+    ASSERT_TRUE(
+        WaitUntil([&] { return window().Client->State == TTavrinNTRIPClient::Receiving; }, 20000));
     EXPECT_EQ(LoggedCount("Connecting to"), 1);
     EXPECT_TRUE(Logged("Connecting to 127.0.0.1:" + QString::number(caster.port()) + "/TAVRIN1"));
     window().btnConnectClick(); // manual disconnect
     window().btnConnectClick();
-    ASSERT_TRUE(WaitUntil([&] { return window().Client->State == TTavrinNTRIPClient::Receiving; }, 20000));
+    ASSERT_TRUE(
+        WaitUntil([&] { return window().Client->State == TTavrinNTRIPClient::Receiving; }, 20000));
     EXPECT_EQ(LoggedCount("Connecting to"), 2);
     QApplication::processEvents();
     EXPECT_EQ(bar->value(), bar->maximum()); // the client's lines follow too

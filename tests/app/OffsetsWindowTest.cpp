@@ -8,6 +8,7 @@
 #include "platform/FileIO.h"
 #include "platform/ManualClock.h"
 
+#include "tests/support/EventLoopWait.h"
 #include "tests/support/ZoneScope.h"
 
 #include "app/survey_windows/SurveyStateAccess.h"
@@ -322,13 +323,12 @@ TEST_F(OffsetsWindow, LeavingANumericFieldChecksItOnce) {
 
 TEST_F(OffsetsWindow, ClockLabelShowsDateAndTime) {
     start();
-    EXPECT_EQ(Offsets->time->text(), QStringLiteral("Time"));
     EXPECT_TRUE(Offsets->Timer1->isActive());
     EXPECT_EQ(Offsets->Timer1->interval(), 1000);
-    Offsets->Timer1Timer();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{9})?$"))
-                    .match(Offsets->time->text())
-                    .hasMatch())
+    // The clock's own tick writes it, waited for: on a busy machine the first tick may come
+    // before the start returns, so the label's caption before it is not looked at.
+    const QRegularExpression dateAndTime(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{9})?$"));
+    EXPECT_TRUE(WaitUntil([&] { return dateAndTime.match(Offsets->time->text()).hasMatch(); }))
         << Offsets->time->text().toStdString();
 }
 

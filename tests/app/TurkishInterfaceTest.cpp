@@ -20,6 +20,8 @@
 #include "language/LanguageFile.h"
 #include "platform/AppPaths.h"
 #include "platform/FileIO.h"
+#include "platform/ManualClock.h"
+#include "positioning/ntrip/TavrinNTRIPClient.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -241,6 +243,53 @@ TEST_F(TurkishInterface, TheRealtimeValuesAreNoCaptionsToTranslate) {
         << ReadWholeFile(folder + "missing.log").value_or("");
 }
 
+// Texts the program sets while it runs are values, not captions: the set-up window's clock, the
+// NTRIP window's byte counters and the run line window's route status. A language switch after
+// the clock has ticked writes none of them to "missing.log" and leaves the clock and the counters
+// as they stand; the route status is said again in the new language.
+TEST_F(TurkishInterface, TheClockCountersAndStatusValuesAreNoCaptionsToTranslate) {
+    ManualClock clock({2026, 12, 10, 22, 30, 5, 42}, 1000000);
+    Clock::install(&clock);
+    struct ClockBack {
+        ~ClockBack() { Clock::install(nullptr); }
+    } clockBack;
+    start();
+    Offsets->Timer1Timer();
+    const QString shownTime = Offsets->time->text();
+    ASSERT_TRUE(shownTime.startsWith(QStringLiteral("2026-12-10 2230"))) << shownTime.toStdString();
+    frmNTRIPSettings->Client->BytesReceived = 123456;
+    frmNTRIPSettings->Client->BytesSent = 789;
+    frmNTRIPSettings->tmrUpdateTimer();
+    const QString received = frmNTRIPSettings->lblBytesReceivedValue->text();
+    const QString sent = frmNTRIPSettings->lblBytesSentValue->text();
+    ASSERT_NE(received, QStringLiteral("0"));
+    fRunline1->SetRoutePoints({{0, 0}, {100, 0}, {100, 100}});
+    ASSERT_EQ(fRunline1->lRouteStatus->text(), QStringLiteral("Route: 3 points"));
+
+    const auto doubleClickLanguage = [] {
+        QTest::mouseDClick(FNav->sStatusBar, Qt::LeftButton, {}, FNav->sStatusBar->rect().center());
+    };
+    doubleClickLanguage();
+    ASSERT_EQ(FNav->sStatusBar->PanelText(4), "TR");
+    EXPECT_EQ(Offsets->time->text(), shownTime);
+    EXPECT_EQ(frmNTRIPSettings->lblBytesReceivedValue->text(), received);
+    EXPECT_EQ(frmNTRIPSettings->lblBytesSentValue->text(), sent);
+    EXPECT_EQ(fRunline1->lRouteStatus->text(), QString::fromUtf8("Rota: 3 nokta"));
+    // Set while Turkish is shown, then switched back.
+    fRunline1->SetRoutePoints({{0, 0}});
+    EXPECT_EQ(fRunline1->lRouteStatus->text(), QString::fromUtf8("En az 2 nokta gerekli"));
+    clock.advance(1000);
+    Offsets->Timer1Timer();
+    doubleClickLanguage();
+    ASSERT_EQ(FNav->sStatusBar->PanelText(4), "EN");
+    EXPECT_EQ(fRunline1->lRouteStatus->text(), QStringLiteral("Need at least 2 points"));
+    doubleClickLanguage();
+    ASSERT_EQ(FNav->sStatusBar->PanelText(4), "TR");
+
+    EXPECT_FALSE(std::filesystem::exists(folder + "missing.log"))
+        << ReadWholeFile(folder + "missing.log").value_or("");
+}
+
 TEST_F(TurkishInterface, ADoubleClickOnTheStatusBarSwitchesToTheShippedTurkishAndBack) {
     start();
     QTest::mouseDClick(FNav->sStatusBar, Qt::LeftButton, {}, FNav->sStatusBar->rect().center());
@@ -266,7 +315,8 @@ TEST_F(TurkishInterface, TheShippedTurkishFileGivesEachCaptionATextOfItsOwnInThe
         EXPECT_FALSE(text.empty()) << "\"" << key << "\" has an empty text";
         // A text shared by two keys would take a caption set in Turkish back to the wrong one.
         const auto [shared, unique] = keyOfText.emplace(text, key);
-        EXPECT_TRUE(unique) << "\"" << key << "\" and \"" << shared->second << "\" share \"" << text << "\"";
+        EXPECT_TRUE(unique) << "\"" << key << "\" and \"" << shared->second << "\" share \"" << text
+                            << "\"";
         // An accelerator ampersand of a caption stays one in its translation.
         EXPECT_EQ(QString::fromStdString(key).count(QLatin1Char('&')) > 0,
                   QString::fromStdString(text).count(QLatin1Char('&')) > 0)
@@ -302,10 +352,10 @@ TEST_F(TurkishInterface, EveryTurkishLetterShowsInTheFontOfItsWindow) {
             if (!turkish.contains(c))
                 continue;
             ++checked;
-            EXPECT_TRUE(metrics.inFont(c)) << widget->font().family().toStdString() << " in "
-                                           << widget->window()->objectName().toStdString()
-                                           << " lacks " << QString(c).toStdString() << " of \""
-                                           << text.toStdString() << "\"";
+            EXPECT_TRUE(metrics.inFont(c))
+                << widget->font().family().toStdString() << " in "
+                << widget->window()->objectName().toStdString() << " lacks "
+                << QString(c).toStdString() << " of \"" << text.toStdString() << "\"";
         }
     }
     EXPECT_GT(checked, 100);
@@ -334,7 +384,8 @@ TEST_F(TurkishInterface, EveryTurkishCaptionFitsWhereItsEnglishOneFits) {
     for (const auto& [widget, overflow] : CaptionOverflow()) {
         const auto before = english.find(widget);
         if (overflow > 0 && before != english.end() && before->second <= 0)
-            cut += "  " + (widget->window()->objectName() + "/" + widget->objectName()).toStdString() +
+            cut += "  " +
+                   (widget->window()->objectName() + "/" + widget->objectName()).toStdString() +
                    ": " + std::to_string(overflow) + " px too wide\n";
     }
     EXPECT_TRUE(cut.empty()) << "Turkish captions cut off:\n" << cut;
