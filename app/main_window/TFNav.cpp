@@ -67,8 +67,6 @@ std::string LastLoadedFile;
 
 namespace {
 
-const QString CaptionPrefix = QStringLiteral("Tavrin Iskandil Masasi - ");
-
 struct MenuItem {
     QAction* TFNav::*member; // nullptr for a separator
     const char* name;
@@ -192,7 +190,7 @@ QToolBar* makeToolBar(QWidget* parent, const char* name) {
 
 TFNav::TFNav(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("FNav"));
-    setWindowTitle(QStringLiteral("Tavrin Iskandil Masasi"));
+    ShowProjectTitle(TitleForm::Plain);
     buildMenus();
     connect(Export1, &QAction::triggered, this,
             [this] { ErrorBoundary::run([this] { Export1Click(); }); });
@@ -468,7 +466,7 @@ void TFNav::FormShow() {
                     fcad->CadClearShapes(id);
             }
         }
-        setWindowTitle(CaptionPrefix + (refused ? QString() : lastFile));
+        ShowProjectTitle(TitleForm::Project, refused ? QString() : lastFile);
 
         if (fcad) {
             const QString canvas = QStringLiteral("CANVAS");
@@ -622,6 +620,28 @@ void TFNav::closeEvent(QCloseEvent* event) {
         closing_ = Closing::Done;
     }
     event->accept();
+}
+
+void TFNav::ShowProjectTitle(TitleForm form, const QString& fileName) {
+    titleForm_ = form;
+    titleFileName_ = fileName;
+    ShowProjectTitle();
+}
+
+void TFNav::ShowProjectTitle() {
+    switch (titleForm_) {
+    case TitleForm::Plain:
+        setWindowTitle(QString::fromStdString(InterfaceText("Tavrin Iskandil Masasi")));
+        break;
+    case TitleForm::Project:
+        setWindowTitle(QString::fromStdString(InterfaceText("Tavrin Iskandil Masasi - ")) +
+                       titleFileName_);
+        break;
+    case TitleForm::SavedAs:
+        setWindowTitle(QString::fromStdString(InterfaceText("Tavrin Iskandil Masasi")) +
+                       QStringLiteral("  <") + titleFileName_ + QLatin1Char('>'));
+        break;
+    }
 }
 
 bool TFNav::OperatorLetsClose() {

@@ -308,6 +308,12 @@ public:
     // gets one more try, and what is lost and what failed is said on standard error (and in
     // the events log where it can be written).
     void CloseWithoutWaiting();
+    // The title names the project file: the program's name in the interface language, the
+    // file's name as it stands (a value, never looked up in the dictionary). Said again by the
+    // translation walk after a language switch.
+    enum class TitleForm { Plain, Project, SavedAs };
+    void ShowProjectTitle(TitleForm form, const QString& fileName = {});
+    void ShowProjectTitle();
     // The map tick; the map's own work fills it.
     // ---- The map tick and event marks (TFNavMapTick.cpp) ----
     // The tick: the vessel, its track, the status line and panels, depth labels and read-outs
@@ -333,6 +339,8 @@ private:
     void bindProjectFileCommands();
 
     bool formShowDone_ = false;
+    TitleForm titleForm_ = TitleForm::Plain;
+    QString titleFileName_;
     // Map tools: the vertices of the line chain being drawn, the route it may become.
     std::vector<std::pair<double, double>> lineChainPoints_;
     // Compact view.

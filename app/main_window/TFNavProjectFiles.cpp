@@ -63,8 +63,8 @@ bool EnsureFolder(const std::string& folder, std::string& reason) {
         return true;
     std::filesystem::create_directories(folder, error);
     if (error || !std::filesystem::is_directory(folder)) {
-        reason = "cannot create the folder " + folder +
-                 (error ? ": " + error.message() : std::string());
+        reason =
+            "cannot create the folder " + folder + (error ? ": " + error.message() : std::string());
         return false;
     }
     return true;
@@ -80,7 +80,8 @@ void ClearGridAndVessel(TTavrinCanvas* canvas) {
 
 void TFNav::bindProjectFileCommands() {
     const auto bind = [this](auto* sender, auto signal, void (TFNav::*handler)()) {
-        connect(sender, signal, this, [this, handler] { ErrorBoundary::run([&] { (this->*handler)(); }); });
+        connect(sender, signal, this,
+                [this, handler] { ErrorBoundary::run([&] { (this->*handler)(); }); });
     };
     bind(New1, &QAction::triggered, &TFNav::New1Click);
     bind(Open1, &QAction::triggered, &TFNav::Open1Click);
@@ -111,8 +112,7 @@ bool TFNav::Save1Click() {
     Log(QStringLiteral("Auto-saved: ") + fileName);
     {
         IniFile ini(AppPaths::settingsFile());
-        ini.writeString(QStringLiteral("FILE"), QStringLiteral("Last File Saved       "),
-                        fileName);
+        ini.writeString(QStringLiteral("FILE"), QStringLiteral("Last File Saved       "), fileName);
         // Logged, not shown: the closing tells the operator once of a settings file it
         // cannot write.
         if (!ini.flush())
@@ -120,14 +120,13 @@ bool TFNav::Save1Click() {
                                "reload %2")
                     .arg(AppPaths::settingsFile(), fileName));
     }
-    setWindowTitle(QStringLiteral("Tavrin Iskandil Masasi - ") + fileName);
+    ShowProjectTitle(TitleForm::Project, fileName);
 
     if (fSVP && fSVP->cUseSVP->isChecked()) {
         std::string reason;
         if (!EnsureFolder(SvpFolder, reason) ||
             !fSVP->SaveWorkingLists(SvpFolder + TodayString(), &reason))
-            ReportFailure(QStringLiteral("Save failed"), QString::fromStdString(SvpFolder),
-                          reason);
+            ReportFailure(QStringLiteral("Save failed"), QString::fromStdString(SvpFolder), reason);
     }
     return true;
 }
@@ -146,7 +145,7 @@ void TFNav::SaveAs1Click() {
         ReportFailure(QStringLiteral("Save failed"), fileName, result.Reason);
         return;
     }
-    setWindowTitle(QStringLiteral("Tavrin Iskandil Masasi  <") + fileName + QLatin1Char('>'));
+    ShowProjectTitle(TitleForm::SavedAs, fileName);
     Log(QStringLiteral("Saved As: ") + fileName);
 }
 

@@ -1,6 +1,7 @@
 #include "app/main_window/TranslationWalk.h"
 
 #include "app/devices/TFGPS.h"
+#include "app/main_window/TFNav.h"
 #include "app/main_window/TformAbout.h"
 #include "app/ntrip/TfrmNTRIPSettings.h"
 #include "app/runlines/TfRunline1.h"
@@ -179,7 +180,11 @@ void TranslateForm(QWidget* form) {
     WalkScope scope;
     if (!FirstVisit(form))
         return;
-    form->setWindowTitle(Translated(form, form->windowTitle()));
+    // The main window's title names the project file, a value: it says itself again.
+    if (auto* mainWindow = qobject_cast<TFNav*>(form))
+        mainWindow->ShowProjectTitle();
+    else
+        form->setWindowTitle(Translated(form, form->windowTitle()));
     TranslateChildren(form);
 }
 

@@ -290,6 +290,29 @@ TEST_F(TurkishInterface, TheClockCountersAndStatusValuesAreNoCaptionsToTranslate
         << ReadWholeFile(folder + "missing.log").value_or("");
 }
 
+TEST_F(TurkishInterface, TheMainWindowsTitleNamesTheProjectFileInEitherLanguage) {
+    start();
+    ASSERT_TRUE(FNav->Save1Click());
+    const QString englishTitle = FNav->windowTitle();
+    ASSERT_TRUE(englishTitle.startsWith(QStringLiteral("Tavrin Iskandil Masasi - ")))
+        << englishTitle.toStdString();
+    const QString fileName = englishTitle.mid(QStringLiteral("Tavrin Iskandil Masasi - ").size());
+    ASSERT_TRUE(fileName.endsWith(QStringLiteral(".wjt"))) << fileName.toStdString();
+
+    const auto doubleClickLanguage = [] {
+        QTest::mouseDClick(FNav->sStatusBar, Qt::LeftButton, {}, FNav->sStatusBar->rect().center());
+    };
+    doubleClickLanguage();
+    ASSERT_EQ(FNav->sStatusBar->PanelText(4), "TR");
+    EXPECT_EQ(FNav->windowTitle(), QString::fromUtf8("Tavrin İskandil Masası - ") + fileName);
+    doubleClickLanguage();
+    ASSERT_EQ(FNav->sStatusBar->PanelText(4), "EN");
+    EXPECT_EQ(FNav->windowTitle(), englishTitle);
+    // The file's name is a value: no language has it, and none is told it lacks it.
+    EXPECT_FALSE(std::filesystem::exists(folder + "missing.log"))
+        << ReadWholeFile(folder + "missing.log").value_or("");
+}
+
 TEST_F(TurkishInterface, ADoubleClickOnTheStatusBarSwitchesToTheShippedTurkishAndBack) {
     start();
     QTest::mouseDClick(FNav->sStatusBar, Qt::LeftButton, {}, FNav->sStatusBar->rect().center());
