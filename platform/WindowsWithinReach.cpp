@@ -66,13 +66,19 @@ void WindowsWithinReach::stop() {
 
 void WindowsWithinReach::bringBack(const std::vector<QRect>& areas) {
     QWidget* const mainWindow = mainWindowOf ? mainWindowOf() : nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!Placeable(window))
-            continue;
+    // The main window first: the others keep clear of its controls where it then stands.
+    std::vector<QWidget*> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (Placeable(window))
+            windows.insert(window == mainWindow ? windows.begin() : windows.end(), window);
+    for (QWidget* window : windows) {
         const QPoint stands = window->frameGeometry().topLeft();
-        if (const std::optional<QPoint> corner =
-                BackWithinReach(FrameAt(window, stands), TitleBarAt(window, stands), areas))
+        if (std::optional<QPoint> corner =
+                BackWithinReach(FrameAt(window, stands), TitleBarAt(window, stands), areas)) {
+            if (window != mainWindow)
+                corner = ClearPlaceNear(window, *corner, areas);
             PlaceForm(window, corner->x(), corner->y());
+        }
         if (window == mainWindow)
             KeepWhollyOnItsScreen(window, areas);
     }

@@ -72,7 +72,8 @@ TfrmNTRIPSettings::TfrmNTRIPSettings(NtripWindowLinks* links, QWidget* parent)
     setWindowTitle(QStringLiteral("Tavrin NTRIP Client"));
     setFixedSize(ClientWidth, ClientHeight);
     IniPath = AppPaths::settingsFile();
-    ProfilesPath = QString::fromStdString(AppPaths::applicationFolder()) + QStringLiteral("profiles.txt");
+    ProfilesPath =
+        QString::fromStdString(AppPaths::applicationFolder()) + QStringLiteral("profiles.txt");
     LastDataTime = Clock::tickCount();
     CreateControls();
     FormCreate();
@@ -84,7 +85,8 @@ TfrmNTRIPSettings::~TfrmNTRIPSettings() {
 
 void TfrmNTRIPSettings::CreateControls() {
     boxProfile = Place(new QComboBox(this), "boxProfile", 8, 8, 272, 24);
-    btnSaveProfile = Place(new QPushButton(QStringLiteral("+"), this), "btnSaveProfile", 284, 8, 28, 24);
+    btnSaveProfile =
+        Place(new QPushButton(QStringLiteral("+"), this), "btnSaveProfile", 284, 8, 28, 24);
 
     Caption(this, "lblServer", QStringLiteral("Server"), 8, 40);
     edtServer = Place(new QLineEdit(DefaultCasterHost, this), "edtServer", 108, 40, 204, 22);
@@ -98,22 +100,27 @@ void TfrmNTRIPSettings::CreateControls() {
     edtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
 
     Caption(this, "lblOutputPosition", QStringLiteral("Output Position"), 8, 146, 100);
-    rbFromGPS = Place(new QRadioButton(QStringLiteral("From GPS"), this), "rbFromGPS", 108, 146, 96, 20);
-    rbManual = Place(new QRadioButton(QStringLiteral("Manual"), this), "rbManual", 210, 146, 100, 20);
+    rbFromGPS =
+        Place(new QRadioButton(QStringLiteral("From GPS"), this), "rbFromGPS", 108, 146, 96, 20);
+    rbManual =
+        Place(new QRadioButton(QStringLiteral("Manual"), this), "rbManual", 210, 146, 100, 20);
     rbFromGPS->setChecked(true);
     Caption(this, "lblLatitude", QStringLiteral("Latitude (deg)"), 8, 172, 100);
-    edtLatitude = Place(new QLineEdit(QStringLiteral("0.0"), this), "edtLatitude", 108, 172, 204, 22);
+    edtLatitude =
+        Place(new QLineEdit(QStringLiteral("0.0"), this), "edtLatitude", 108, 172, 204, 22);
     Caption(this, "lblLongitude", QStringLiteral("Longitude (deg)"), 8, 198, 100);
-    edtLongitude = Place(new QLineEdit(QStringLiteral("0.0"), this), "edtLongitude", 108, 198, 204, 22);
+    edtLongitude =
+        Place(new QLineEdit(QStringLiteral("0.0"), this), "edtLongitude", 108, 198, 204, 22);
     edtLatitude->setEnabled(false);
     edtLongitude->setEnabled(false);
 
     Caption(this, "lblMountpoint", QStringLiteral("Mountpoint"), 8, 226);
     boxMountpoint = Place(new QComboBox(this), "boxMountpoint", 108, 226, 110, 24);
-    btnFetchSources = Place(new QPushButton(QStringLiteral("Fetch Sources"), this), "btnFetchSources",
-                            222, 226, 90, 24);
+    btnFetchSources = Place(new QPushButton(QStringLiteral("Fetch Sources"), this),
+                            "btnFetchSources", 222, 226, 90, 24);
 
-    chkShowLog = Place(new QCheckBox(QStringLiteral("Show Log"), this), "chkShowLog", 8, 256, 90, 20);
+    chkShowLog =
+        Place(new QCheckBox(QStringLiteral("Show Log"), this), "chkShowLog", 8, 256, 90, 20);
     chkShowLog->setChecked(true);
     pbProgress = Place(new QProgressBar(this), "pbProgress", 100, 258, 212, 16);
     pbProgress->setRange(0, 100);
@@ -130,7 +137,8 @@ void TfrmNTRIPSettings::CreateControls() {
     memoLog->setFont(mono);
 
     Caption(this, "lblOutputPort", QStringLiteral("Output Port"), 8, 390);
-    chkOutputPort = Place(new QCheckBox(QStringLiteral("Enable"), this), "chkOutputPort", 108, 390, 90, 20);
+    chkOutputPort =
+        Place(new QCheckBox(QStringLiteral("Enable"), this), "chkOutputPort", 108, 390, 90, 20);
     boxOutputPort = Place(new QComboBox(this), "boxOutputPort", 8, 414, 180, 24);
     Caption(this, "lblBaud", QStringLiteral("Baud"), 196, 416, 36);
     boxOutputBaud = Place(new QComboBox(this), "boxOutputBaud", 234, 414, 78, 24);
@@ -139,14 +147,18 @@ void TfrmNTRIPSettings::CreateControls() {
     boxOutputBaud->setCurrentIndex(5);
 
     Caption(this, "lblBytesReceived", QStringLiteral("Bytes Received"), 8, 444, 96);
-    lblBytesReceivedValue = Place(new QLabel(QStringLiteral("0"), this), "lblBytesReceivedValue", 106, 444, 62, 20);
+    lblBytesReceivedValue =
+        Place(new QLabel(QStringLiteral("0"), this), "lblBytesReceivedValue", 106, 444, 62, 20);
     Caption(this, "lblBytesSent", QStringLiteral("Bytes Sent"), 172, 444, 68);
-    lblBytesSentValue = Place(new QLabel(QStringLiteral("0"), this), "lblBytesSentValue", 242, 444, 70, 20);
+    lblBytesSentValue =
+        Place(new QLabel(QStringLiteral("0"), this), "lblBytesSentValue", 242, 444, 70, 20);
     for (QLabel* counter : {lblBytesReceivedValue, lblBytesSentValue})
         SetDesignedTextColour(counter, QColor(0, 128, 0));
 
-    btnConnect = Place(new QPushButton(QStringLiteral("Connect"), this), "btnConnect", 8, 466, 98, 26);
-    Button1 = Place(new QPushButton(QStringLiteral("RTCM Parsing"), this), "Button1", 111, 466, 98, 26);
+    btnConnect =
+        Place(new QPushButton(QStringLiteral("Connect"), this), "btnConnect", 8, 466, 98, 26);
+    Button1 =
+        Place(new QPushButton(QStringLiteral("RTCM Parsing"), this), "Button1", 111, 466, 98, 26);
     btnClose = Place(new QPushButton(QStringLiteral("Close"), this), "btnClose", 214, 466, 98, 26);
 
     tmrUpdate = new QTimer(this);
@@ -154,7 +166,8 @@ void TfrmNTRIPSettings::CreateControls() {
     tmrUpdate->setInterval(500);
 
     const auto bind = [this](auto* sender, auto signal, void (TfrmNTRIPSettings::*handler)()) {
-        connect(sender, signal, this, [this, handler] { ErrorBoundary::run([&] { (this->*handler)(); }); });
+        connect(sender, signal, this,
+                [this, handler] { ErrorBoundary::run([&] { (this->*handler)(); }); });
     };
     bind(boxProfile, qOverload<int>(&QComboBox::activated), &TfrmNTRIPSettings::boxProfileChange);
     bind(btnSaveProfile, &QPushButton::clicked, &TfrmNTRIPSettings::btnSaveProfileClick);
@@ -165,22 +178,30 @@ void TfrmNTRIPSettings::CreateControls() {
     bind(rbManual, &QRadioButton::clicked, &TfrmNTRIPSettings::rbManualClick);
     bind(chkShowLog, &QCheckBox::clicked, &TfrmNTRIPSettings::chkShowLogClick);
     bind(chkOutputPort, &QCheckBox::clicked, &TfrmNTRIPSettings::chkOutputPortClick);
-    bind(boxOutputPort, qOverload<int>(&QComboBox::currentIndexChanged), &TfrmNTRIPSettings::boxOutputPortChange);
-    bind(boxOutputBaud, qOverload<int>(&QComboBox::currentIndexChanged), &TfrmNTRIPSettings::boxOutputBaudChange);
+    bind(boxOutputPort, qOverload<int>(&QComboBox::currentIndexChanged),
+         &TfrmNTRIPSettings::boxOutputPortChange);
+    bind(boxOutputBaud, qOverload<int>(&QComboBox::currentIndexChanged),
+         &TfrmNTRIPSettings::boxOutputBaudChange);
     bind(Button1, &QPushButton::clicked, &TfrmNTRIPSettings::Button1Click);
-    connect(tmrUpdate, &QTimer::timeout, this, [this] { timerGuard_.run([this] { tmrUpdateTimer(); }); });
+    connect(tmrUpdate, &QTimer::timeout, this,
+            [this] { timerGuard_.run([this] { tmrUpdateTimer(); }); });
     tmrUpdate->start();
 }
 
 void TfrmNTRIPSettings::FormCreate() {
-    const QString icon = QString::fromStdString(AppPaths::applicationFolder()) + QStringLiteral("ntrip.png");
+    const QString icon =
+        QString::fromStdString(AppPaths::applicationFolder()) + QStringLiteral("ntrip.png");
     if (QFile::exists(icon))
         setWindowIcon(QIcon(icon));
     EnumerateSerialPorts();
     Client = std::make_unique<TTavrinNTRIPClient>();
-    Client->OnStatus = [this](int state, const std::string& message) { NtripStatusChanged(state, message); };
+    Client->OnStatus = [this](int state, const std::string& message) {
+        NtripStatusChanged(state, message);
+    };
     Client->OnData = [this](const char* data, int length) { NtripDataReceived(data, length); };
-    Client->OnSourceTable = [this](const std::vector<std::string>& names) { NtripSourceTableReceived(names); };
+    Client->OnSourceTable = [this](const std::vector<std::string>& names) {
+        NtripSourceTableReceived(names);
+    };
     Client->OnLog = [this](const std::string& text) { NtripLogMessage(text); };
     LoadProfileList();
     LoadNtripSettings();
@@ -195,8 +216,9 @@ void TfrmNTRIPSettings::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    if (const std::optional<QPoint> centre = Links ? Links->MainWindowCentre() : std::nullopt)
-        PlaceCentredOn(this, *centre);
+    // On the monitor that holds most of the main window.
+    if (const std::optional<QRect> over = Links ? Links->MainWindowFrame() : std::nullopt)
+        PlaceCentredOn(this, *over);
     ShowPendingPosition();
     FormShow();
     ScrollLogToNewestLine();
@@ -236,8 +258,10 @@ void TfrmNTRIPSettings::LoadNtripSettings() {
         rbManual->setChecked(true);
     else
         rbFromGPS->setChecked(true);
-    edtLatitude->setText(ini.readString(Section, QStringLiteral("Latitude"), QStringLiteral("0.0")));
-    edtLongitude->setText(ini.readString(Section, QStringLiteral("Longitude"), QStringLiteral("0.0")));
+    edtLatitude->setText(
+        ini.readString(Section, QStringLiteral("Latitude"), QStringLiteral("0.0")));
+    edtLongitude->setText(
+        ini.readString(Section, QStringLiteral("Longitude"), QStringLiteral("0.0")));
     const QString outputPort = ini.readString(Section, QStringLiteral("OutputPort"));
     if (!outputPort.isEmpty()) {
         const int found = boxOutputPort->findText(outputPort, Qt::MatchExactly);
@@ -485,7 +509,8 @@ void TfrmNTRIPSettings::NtripLogMessage(const std::string& text) {
 
 void TfrmNTRIPSettings::AddLogLine(const QString& text) {
     // The memo keeps the last hundred lines; the oldest go first.
-    memoLog->appendPlainText(QString::fromStdString(ClockTimeText(Clock::now())) + QLatin1Char(' ') + text);
+    memoLog->appendPlainText(QString::fromStdString(ClockTimeText(Clock::now())) +
+                             QLatin1Char(' ') + text);
     ScrollLogToNewestLine();
 }
 
@@ -523,7 +548,8 @@ void TfrmNTRIPSettings::UpdatePositionControls() {
         edit->setEnabled(manual);
         edit->setReadOnly(!manual);
         QPalette colours = edit->palette();
-        colours.setColor(QPalette::Base, palette().color(manual ? QPalette::Base : QPalette::Button));
+        colours.setColor(QPalette::Base,
+                         palette().color(manual ? QPalette::Base : QPalette::Button));
         edit->setPalette(colours);
     }
     if (Client)
