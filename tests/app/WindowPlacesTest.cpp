@@ -121,6 +121,8 @@ protected:
             return since != places_.end() &&
                    std::all_of(since, places_.end(), [corner](QPoint p) { return p == corner; });
         }
+        // The window has had a press since this was made.
+        bool pressed() const { return pressed_; }
         std::string text() const {
             std::string all;
             for (const QPoint p : places_)
@@ -132,12 +134,15 @@ protected:
         bool eventFilter(QObject* watched, QEvent* event) override {
             if (watched == window_ && event->type() == QEvent::Move)
                 places_.push_back(window_->frameGeometry().topLeft());
+            if (watched == window_ && event->type() == QEvent::MouseButtonPress)
+                pressed_ = true;
             return false;
         }
 
     private:
         QWidget* window_;
         std::vector<QPoint> places_;
+        bool pressed_ = false;
     };
 
     // The operator's drag, by real pointer input that the window manager takes as from the
@@ -155,6 +160,11 @@ protected:
         for (int attempt = 0; attempt < 20; ++attempt) {
             if (!fakePointer(XCB_MOTION_NOTIFY, 0, from) || !fakePointer(XCB_BUTTON_PRESS, 1, from))
                 return false;
+            // A window without a title bar hands the drag to the window manager when it has the
+            // press: a hand moves on only once the window follows it, and so the moves go to
+            // the window manager, on a busy machine too.
+            if (titleBar == 0)
+                WaitUntil([&] { return stood.pressed() && pointerHeldByTheWindowManager(); }, 1000);
             constexpr int steps = 3;
             for (int step = 1; step <= steps; ++step)
                 if (!fakePointer(XCB_MOTION_NOTIFY, 0, from + by * step / steps))
@@ -164,6 +174,27 @@ protected:
                 return true;
         }
         return false;
+    }
+
+    // Another client, the window manager running a drag, holds the pointer. Asked only once
+    // the program has handed its press on: a grab of the program's own would be ended here.
+    static bool pointerHeldByTheWindowManager() {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11)
+            return false;
+        xcb_connection_t* connection = x11->connection();
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        xcb_grab_pointer_reply_t* reply = xcb_grab_pointer_reply(
+            connection,
+            xcb_grab_pointer(connection, 0, root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                             XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+            nullptr);
+        const bool held = reply && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+        if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS)
+            xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+        xcb_flush(connection);
+        free(reply);
+        return held;
     }
 
     // One event of real input through the X server's test extension (XTEST FakeInput); a move
@@ -630,6 +661,17 @@ private:
     }
 };
 
+// The window's title bar, the frameless echogram's top, can be taken hold of among `others`.
+bool TitleBarFreeAmong(QWidget* window, const std::vector<QWidget*>& others) {
+    const QRect frame = window->frameGeometry();
+    const int height = std::max(window->geometry().top() - frame.top(), 20);
+    std::vector<QRect> frames;
+    for (QWidget* other : others)
+        if (other != window && other->isVisible())
+            frames.push_back(other->frameGeometry());
+    return TitleBarFree(QRect(frame.topLeft(), QSize(frame.width(), height)), frames);
+}
+
 // The screen's available area shrinks to 1280 x 720 while the program runs: the windows whose
 // title bar is out of reach there come wholly onto it at once, the main window too, since it
 // fits; a window with enough of its title bar left stays where the operator put it; and a
@@ -667,6 +709,22 @@ TEST_F(WindowPlaces, WhenTheScreenShrinksEveryWindowComesBackWithinReach) {
         EXPECT_TRUE(whollyOnIt(window)) << window->objectName().toStdString();
     }
     EXPECT_EQ(standsAt(Navset), navsetPlace);
+    // The windows brought back lie on no control of the main window and on no other window's
+    // title bar.
+    const std::vector<QWidget*> others{Navset, fJoystick, fRealtime, fWaterfal};
+    for (QWidget* window : {static_cast<QWidget*>(fRealtime), static_cast<QWidget*>(fWaterfal)}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        const QRect frame = window->frameGeometry();
+        for (const auto& [what, control] : mainWindowControls())
+            EXPECT_FALSE(frame.intersects(control))
+                << "over the " << what << " at " << frame.x() << "," << frame.y() << " "
+                << frame.width() << "x" << frame.height() << ", the main window at "
+                << standsAt(FNav).x() << "," << standsAt(FNav).y();
+        for (QWidget* other : others)
+            if (other != window && other->isVisible())
+                EXPECT_TRUE(TitleBarFreeAmong(other, {window}))
+                    << "over " << other->objectName().toStdString() << "'s title bar";
+    }
 
     FNav->OffsetsandValues1Click();
     ASSERT_TRUE(framed(Offsets));
@@ -687,17 +745,6 @@ TEST_F(WindowPlaces, TheMainWindowStoredPartlyBelowTheScreenStartsWhollyOnIt) {
     EXPECT_TRUE(screen.contains(
         QRect(FNav->pRealtime->mapToGlobal(QPoint(0, 0)), FNav->pRealtime->size())));
     EXPECT_EQ(standsAt(FNav).x(), 100);
-}
-
-// The window's title bar, the frameless echogram's top, can be taken hold of among `others`.
-bool TitleBarFreeAmong(QWidget* window, const std::vector<QWidget*>& others) {
-    const QRect frame = window->frameGeometry();
-    const int height = std::max(window->geometry().top() - frame.top(), 20);
-    std::vector<QRect> frames;
-    for (QWidget* other : others)
-        if (other != window && other->isVisible())
-            frames.push_back(other->frameGeometry());
-    return TitleBarFree(QRect(frame.topLeft(), QSize(frame.width(), height)), frames);
 }
 
 // A first day: no place stored for the echogram. The operator drags another window by its title
