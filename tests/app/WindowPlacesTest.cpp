@@ -104,6 +104,17 @@ protected:
 
     static QPoint standsAt(QWidget* window) { return window->frameGeometry().topLeft(); }
 
+    static std::string framesOf(const std::vector<QWidget*>& windows) {
+        std::string text;
+        for (QWidget* w : windows) {
+            const QRect f = w->frameGeometry();
+            text += w->objectName().toStdString() + (w->isVisible() ? "" : "(hidden)") + " " +
+                    std::to_string(f.x()) + "," + std::to_string(f.y()) + " " +
+                    std::to_string(f.width()) + "x" + std::to_string(f.height()) + "; ";
+        }
+        return text;
+    }
+
     // Every place the window's frame has stood at while this lives, each as the window heard
     // of it: before the program's own event filters could move the window on.
     class PlacesStood : public QObject {
@@ -160,11 +171,10 @@ protected:
         for (int attempt = 0; attempt < 20; ++attempt) {
             if (!fakePointer(XCB_MOTION_NOTIFY, 0, from) || !fakePointer(XCB_BUTTON_PRESS, 1, from))
                 return false;
-            // A window without a title bar hands the drag to the window manager when it has the
-            // press: a hand moves on only once the window follows it, and so the moves go to
-            // the window manager, on a busy machine too.
+            // A window without a title bar follows the pointer itself once it has the press: a
+            // hand moves on only once the window has taken hold, on a busy machine too.
             if (titleBar == 0)
-                WaitUntil([&] { return stood.pressed() && pointerHeldByTheWindowManager(); }, 1000);
+                WaitUntil([&] { return stood.pressed(); }, 1000);
             constexpr int steps = 3;
             for (int step = 1; step <= steps; ++step)
                 if (!fakePointer(XCB_MOTION_NOTIFY, 0, from + by * step / steps))
@@ -174,27 +184,6 @@ protected:
                 return true;
         }
         return false;
-    }
-
-    // Another client, the window manager running a drag, holds the pointer. Asked only once
-    // the program has handed its press on: a grab of the program's own would be ended here.
-    static bool pointerHeldByTheWindowManager() {
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (!x11)
-            return false;
-        xcb_connection_t* connection = x11->connection();
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-        xcb_grab_pointer_reply_t* reply = xcb_grab_pointer_reply(
-            connection,
-            xcb_grab_pointer(connection, 0, root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
-                             XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
-            nullptr);
-        const bool held = reply && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
-        if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS)
-            xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
-        xcb_flush(connection);
-        free(reply);
-        return held;
     }
 
     // One event of real input through the X server's test extension (XTEST FakeInput); a move
@@ -761,26 +750,31 @@ TEST_F(WindowPlacesWhileSurveying,
     ASSERT_TRUE(framed(fRealtime));
     ASSERT_TRUE(framed(Navset));
     ASSERT_TRUE(startRecording());
-    // Each dragged towards the screen's middle, so that the drop place lies on it.
-    const auto towardsTheMiddle = [](QWidget* window) {
+    // Each dragged towards the screen's middle, so that the drop place lies on it; the echogram
+    // farther than the others, so that its edges do not end beside theirs, where the window
+    // manager would hold them a few pixels as it does for a hand.
+    const auto towardsTheMiddle = [](QWidget* window, QPoint by) {
         const QPoint middle = window->screen()->geometry().center();
         const QPoint centre = window->frameGeometry().center();
-        return QPoint(centre.x() < middle.x() ? 160 : -160, centre.y() < middle.y() ? 110 : -110);
+        return QPoint(centre.x() < middle.x() ? by.x() : -by.x(),
+                      centre.y() < middle.y() ? by.y() : -by.y());
     };
     for (QWidget* other : {static_cast<QWidget*>(Navset), static_cast<QWidget*>(fRealtime)}) {
         SCOPED_TRACE(other->objectName().toStdString());
         {
             const PlacesStood stood(other);
-            ASSERT_TRUE(draggedThroughTheWindowManager(other, towardsTheMiddle(other), stood))
+            ASSERT_TRUE(
+                draggedThroughTheWindowManager(other, towardsTheMiddle(other, {160, 110}), stood))
                 << stood.text();
             ASSERT_TRUE(settled(other));
         }
-        const QPoint by = towardsTheMiddle(fWaterfal);
+        const QPoint by = towardsTheMiddle(fWaterfal, {230, 170});
         const QPoint dropped = standsAt(fWaterfal) + by;
         const PlacesStood stood(fWaterfal);
         ASSERT_TRUE(draggedThroughTheWindowManager(fWaterfal, by, stood))
             << "from " << standsAt(fWaterfal).x() << " dropped at " << dropped.x() << ","
-            << dropped.y() << ": " << stood.text();
+            << dropped.y() << ": " << stood.text() << " among "
+            << framesOf({FNav, Navset, fRealtime, fWaterfal, FMsg, fJoystick, Offsets});
         ASSERT_TRUE(settled(fWaterfal));
         EXPECT_TRUE(stood.keptSince(dropped)) << stood.text();
         EXPECT_EQ(standsAt(fWaterfal), dropped)
