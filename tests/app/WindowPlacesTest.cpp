@@ -861,15 +861,17 @@ TEST_F(WindowPlaces, AStoredPlaceInAReservedStripOpensInTheFreeAreaAtStart) {
     EXPECT_GE(frame.top(), free.top()) << frame.x() << "," << frame.y();
 }
 
-// Navigation Settings, which stays on top, stands far from the main window: File > Open and
-// Remote Support, asked for at the main window, open on the main window, not on it.
+// The echogram, which stays on top, stands far from the main window: File > Open and Remote
+// Support, asked for at the main window, open on the main window, not on the echogram.
 TEST_F(WindowPlaces, FileDialogsAndMessagesOpenCentredOnTheWindowTheCommandCameFrom) {
     if (!insideAWindowManager())
         return;
     storeWindowPlace(QStringLiteral("FNav"), 100, 150, 900, 700);
     ASSERT_NO_FATAL_FAILURE(startFramed());
-    ASSERT_TRUE(framed(Navset));
-    ASSERT_TRUE(movedByHand(Navset, QPoint(1450, 550)));
+    SurveyAcquisitionState().EchogramActive = true;
+    fWaterfal->show();
+    ASSERT_TRUE(settled(fWaterfal));
+    ASSERT_TRUE(movedByHand(fWaterfal, QPoint(1450, 600)));
     const struct {
         const char* what;
         std::function<void()> open;
@@ -886,8 +888,8 @@ TEST_F(WindowPlaces, FileDialogsAndMessagesOpenCentredOnTheWindowTheCommandCameF
         ASSERT_FALSE(dialog.isNull());
         const QPoint centre = dialog.center();
         const int toTheMainWindow = (centre - FNav->frameGeometry().center()).manhattanLength();
-        const int toNavset = (centre - Navset->frameGeometry().center()).manhattanLength();
-        EXPECT_TRUE(FNav->frameGeometry().contains(centre) && toTheMainWindow < toNavset)
+        const int toTheEchogram = (centre - fWaterfal->frameGeometry().center()).manhattanLength();
+        EXPECT_TRUE(FNav->frameGeometry().contains(centre) && toTheMainWindow < toTheEchogram)
             << "centred at " << centre.x() << "," << centre.y();
         EXPECT_TRUE(FNav->screen()->geometry().contains(dialog));
     }
