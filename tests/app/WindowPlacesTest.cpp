@@ -136,15 +136,19 @@ protected:
         bool pressed() const { return pressed_; }
         std::string text() const {
             std::string all;
-            for (const QPoint p : places_)
-                all += std::to_string(p.x()) + "," + std::to_string(p.y()) + " ";
+            // A place the program moved the window to is marked with a star.
+            for (std::size_t i = 0; i < places_.size(); ++i)
+                all += std::to_string(places_[i].x()) + "," + std::to_string(places_[i].y()) +
+                       (byTheProgram_[i] ? "* " : " ");
             return all;
         }
 
     protected:
         bool eventFilter(QObject* watched, QEvent* event) override {
-            if (watched == window_ && event->type() == QEvent::Move)
+            if (watched == window_ && event->type() == QEvent::Move) {
                 places_.push_back(window_->frameGeometry().topLeft());
+                byTheProgram_.push_back(!event->spontaneous());
+            }
             if (watched == window_ && event->type() == QEvent::MouseButtonPress)
                 pressed_ = true;
             return false;
@@ -153,6 +157,7 @@ protected:
     private:
         QWidget* window_;
         std::vector<QPoint> places_;
+        std::vector<bool> byTheProgram_;
         bool pressed_ = false;
     };
 
