@@ -23,9 +23,36 @@ QWidget* Owner() {
     return WindowStacking::topmostWindow();
 }
 
+std::function<QWidget*()> dialogsOpenOver;
+
+// The window a command came from: the program's active window, else the one dialogs open over
+// (the main window). The owner a dialog belongs to for its stacking may be another, a window
+// that stays on top on another monitor.
+const QWidget* CommandWindow(const QWidget* owner) {
+    if (const QWidget* active = QApplication::activeWindow();
+        active && active->isVisible() && !active->isMinimized())
+        return active;
+    if (const QWidget* main = dialogsOpenOver ? dialogsOpenOver() : nullptr;
+        main && main->isVisible())
+        return main;
+    return owner;
+}
+
+// Centres the dialog on the window the command came from, on the monitor that holds most of it.
+void CentreOnCommandWindow(QDialog* dialog, const QWidget* over) {
+    if (!over)
+        return;
+    // The size the dialog would open with.
+    if (!dialog->testAttribute(Qt::WA_Resized))
+        dialog->adjustSize();
+    PlaceCentredOn(dialog, over->window()->frameGeometry());
+}
+
 QMessageBox::StandardButton Ask(QMessageBox::Icon icon, const QString& text,
                                 QMessageBox::StandardButtons buttons) {
-    QMessageBox box(icon, QApplication::applicationDisplayName(), text, buttons, Owner());
+    QWidget* owner = Owner();
+    QMessageBox box(icon, QApplication::applicationDisplayName(), text, buttons, owner);
+    CentreOnCommandWindow(&box, CommandWindow(owner));
     if (WindowStacking::execModal(&box) == -1)
         return QMessageBox::Cancel;
     return box.standardButton(box.clickedButton());
@@ -33,14 +60,14 @@ QMessageBox::StandardButton Ask(QMessageBox::Icon icon, const QString& text,
 
 std::function<QRect()> fileDialogsKeepClearOf;
 
-// Centres the dialog on its owner as Qt would, but ending above the area to keep clear (its
-// height cut, down to its smallest, when there is not room enough above it) when centred it
-// would cover it.
+// Centred on the window `over`, the dialog ends above the area to keep clear (its height cut,
+// down to its smallest, when there is not room enough above it) when centred it would cover
+// it.
 void PlaceClearOfKeptArea(QDialog* dialog, const QWidget* owner) {
     const QRect kept = fileDialogsKeepClearOf ? fileDialogsKeepClearOf() : QRect();
     if (kept.isEmpty())
         return;
-    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen = owner ? owner->window()->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
@@ -72,7 +99,9 @@ QString ChosenFile(QFileDialog::AcceptMode accept, QFileDialog::FileMode mode,
     dialog.setFileMode(mode);
     if (mode == QFileDialog::Directory)
         dialog.setOption(QFileDialog::ShowDirsOnly);
-    PlaceClearOfKeptArea(&dialog, owner);
+    const QWidget* over = CommandWindow(owner);
+    CentreOnCommandWindow(&dialog, over);
+    PlaceClearOfKeptArea(&dialog, over);
     if (WindowStacking::execModal(&dialog) != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
@@ -200,6 +229,10 @@ void Dialogs::setNobodyToAnswer(bool nobody) {
 
 bool Dialogs::nobodyToAnswer() {
     return current == &unanswered;
+}
+
+void Dialogs::openOver(std::function<QWidget*()> window) {
+    dialogsOpenOver = std::move(window);
 }
 
 void Dialogs::keepFileDialogsClearOf(std::function<QRect()> area) {

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QWidget;
+
 // The one facade through which the program talks to the operator in dialogs.
 class Dialogs {
 public:
@@ -28,6 +30,11 @@ public:
     // A colour (0x00BBGGRR) picked by the operator, starting at `initial`; false when
     // cancelled, `chosen` then untouched.
     static bool chooseColor(uint32_t initial, uint32_t& chosen);
+
+    // The window dialogs open centred on when no window of the program is active (the main
+    // window); an active one is the window the command came from, and they open on it. nullptr:
+    // none.
+    static void openOver(std::function<QWidget*()> window);
 
     // The part of the screen file dialogs open clear of (the main window's status bar, which
     // the operator reads all the time), asked for at each opening; an empty rectangle or

@@ -1,15 +1,13 @@
 #include "platform/FormState.h"
 
 #include "platform/AppPaths.h"
-#include "platform/Clock.h"
 #include "platform/IniFile.h"
+#include "platform/PlacingRecords.h"
 #include "platform/ScreenPlaces.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QScreen>
 #include <QStyle>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -19,122 +17,6 @@ namespace {
 
 std::function<std::optional<QPoint>(QWidget*)> firstPlacement;
 std::function<bool(QWidget*, const QRect&)> storedPlaceCheck;
-
-const char* const ShownProperty = "shownInThisRun";
-// The frame's corner where the window last stood before it was hidden.
-const char* const StoodAtProperty = "stoodAtInThisRun";
-// A window put back where it stood, held there until it is on the screen: the window manager
-// places a window it maps again by its own rules, and on a busy machine that may come after our
-// move. Once the window shows where it was put, a move is the operator's (through the title bar
-// or the window's own drag), and the operator's move is never undone.
-const char* const HeldAtProperty = "heldAtAfterShowing";
-const char* const HeldUntilProperty = "heldUntilTick";
-const char* const HeldCorrectionsProperty = "heldCorrections";
-constexpr uint64_t HoldMs = 1000;
-constexpr int MaxHeldCorrections = 2;
-const char* const HeldLooksProperty = "heldLooksForTheFrame";
-constexpr int FrameLookMs = 20;
-constexpr int MaxFrameLooks = int(HoldMs / FrameLookMs);
-bool showingsRecorded = false;
-
-bool Framed(const QWidget* form);
-
-// Marks each window when it is first shown, and notes where it stood when it is hidden: the
-// program hides windows and shows them again (the compact view, Stop and Start), and the
-// operator may have put them anywhere meanwhile.
-class ShowingsRecord final : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Expose && watched->isWindowType()) {
-            if (QWidget* window = widgetOf(static_cast<QWindow*>(watched)))
-                keepHeld(window);
-            return false;
-        }
-        if (!watched->isWidgetType())
-            return false;
-        // A press on the window asks for nothing the hold should keep: the operator may be
-        // starting a drag (a frameless window moves itself through the window manager).
-        if (event->type() == QEvent::MouseButtonPress ||
-            event->type() == QEvent::NonClientAreaMouseButtonPress) {
-            release(static_cast<QWidget*>(watched)->window());
-            return false;
-        }
-        if (!static_cast<QWidget*>(watched)->isWindow())
-            return false;
-        auto* window = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Show && !window->property(ShownProperty).toBool())
-            window->setProperty(ShownProperty, true);
-        // A window minimized by the operator is hidden too, spontaneously, and comes back by
-        // itself.
-        if (event->type() == QEvent::Hide && !event->spontaneous() &&
-            window->property(ShownProperty).toBool() && !window->isMinimized()) {
-            // Just put somewhere and not yet seen there, the window reads its place from the
-            // window system only once the window manager answers: where it was put is where it
-            // stands.
-            const QVariant held = window->property(HeldAtProperty);
-            window->setProperty(StoodAtProperty, held.isValid()
-                                                     ? held.toPoint()
-                                                     : window->frameGeometry().topLeft());
-            release(window);
-        }
-        if (event->type() == QEvent::Move && event->spontaneous())
-            keepHeld(window);
-        return false;
-    }
-
-private:
-    static QWidget* widgetOf(const QWindow* handle) {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->windowHandle() == handle)
-                return window;
-        return nullptr;
-    }
-
-    static void release(QWidget* window) {
-        if (window->property(HeldAtProperty).isValid())
-            window->setProperty(HeldAtProperty, QVariant());
-    }
-
-    // A move that did not come from the program, or the window coming on the screen, while the
-    // window is held. Elsewhere before it shows, the window manager placed it anew: it is put
-    // back, a bounded number of times. Shown where it was put, the hold ends: whatever moves it
-    // from then on is the operator's doing.
-    static void keepHeld(QWidget* window) {
-        const QVariant held = window->property(HeldAtProperty);
-        if (!held.isValid())
-            return;
-        const int corrections = window->property(HeldCorrectionsProperty).toInt();
-        if (Clock::tickCount() > window->property(HeldUntilProperty).toULongLong() ||
-            corrections >= MaxHeldCorrections) {
-            release(window);
-            return;
-        }
-        const QPoint corner = held.toPoint();
-        const QWindow* handle = window->windowHandle();
-        const bool shown = handle && handle->isExposed();
-        // A window the window manager frames stands at its place only in its frame: shown before
-        // the program knows the frame, it may yet stand a title bar too low, so it is looked at
-        // again shortly.
-        const bool inItsFrame =
-            Framed(window) || window->windowFlags().testFlag(Qt::FramelessWindowHint);
-        if (shown && !inItsFrame) {
-            // Without a window manager no frame comes: the looks end with the hold's time.
-            const int looks = window->property(HeldLooksProperty).toInt();
-            if (looks < MaxFrameLooks) {
-                window->setProperty(HeldLooksProperty, looks + 1);
-                QTimer::singleShot(FrameLookMs, window, [window] { keepHeld(window); });
-            }
-            return;
-        }
-        if (window->frameGeometry().topLeft() == corner) {
-            if (shown)
-                release(window);
-            return;
-        }
-        window->setProperty(HeldCorrectionsProperty, corrections + 1);
-        PlaceForm(window, corner.x(), corner.y());
-    }
-};
 
 bool Framed(const QWidget* form) {
     return form->frameGeometry() != form->geometry();
@@ -187,21 +69,18 @@ QPoint WithinReach(const QWidget* form, QPoint corner) {
 }
 
 std::optional<QPoint> StoodAt(const QWidget* form) {
-    const QVariant corner = form->property(StoodAtProperty);
-    if (!corner.isValid())
-        return std::nullopt;
-    return corner.toPoint();
+    return PlacingRecords::recordOf(form).stoodAt;
+}
+
+bool ShownInThisRun(const QWidget* form) {
+    const PlacingState state = PlacingRecords::recordOf(form).state;
+    return state != PlacingState::NeverShown && state != PlacingState::Placed;
 }
 
 } // namespace
 
 void RecordWindowShowings() {
-    if (showingsRecorded || !qApp)
-        return;
-    auto* record = new ShowingsRecord;
-    record->setParent(qApp);
-    qApp->installEventFilter(record);
-    showingsRecorded = true;
+    PlacingRecords::recordShowings();
 }
 
 void SetFirstPlacement(std::function<std::optional<QPoint>(QWidget* form)> placement) {
@@ -214,7 +93,7 @@ void SetStoredPlaceCheck(std::function<bool(QWidget* form, const QRect& frame)> 
 
 bool SaveFormState(QWidget* form) {
     // A window never shown stands at 0, 0 for Qt; storing that would open it there next time.
-    if (showingsRecorded && !form->property(ShownProperty).toBool())
+    if (PlacingRecords::showingsRecorded() && !ShownInThisRun(form))
         return true;
     // A hidden window is stored where the operator last saw it.
     const std::optional<QPoint> stoodAt = form->isVisible() ? std::nullopt : StoodAt(form);
@@ -238,8 +117,8 @@ bool SaveFormState(QWidget* form) {
     // The place just stored is where the window stands for the program from now on: a window
     // put back at its stored place before it hides (the set-up window's close) comes back
     // there, and is stored there again, not where it stood when it was hidden before.
-    if (showingsRecorded && state == 0)
-        form->setProperty(StoodAtProperty, corner);
+    if (PlacingRecords::showingsRecorded() && state == 0)
+        PlacingRecords::noteStoodAt(form, corner);
     return ini.flush();
 }
 
@@ -253,10 +132,7 @@ void RestoreFormState(QWidget* form, int withSize) {
         if (form->isVisible() && Framed(form) && form->frameGeometry().topLeft() == corner)
             return;
         PlaceForm(form, corner.x(), corner.y());
-        form->setProperty(HeldAtProperty, corner);
-        form->setProperty(HeldUntilProperty, QVariant::fromValue(Clock::tickCount() + HoldMs));
-        form->setProperty(HeldCorrectionsProperty, 0);
-        form->setProperty(HeldLooksProperty, 0);
+        PlacingRecords::holdAt(form, corner);
         return;
     }
     const IniFile ini(AppPaths::settingsFile());
@@ -280,26 +156,18 @@ void RestoreFormState(QWidget* form, int withSize) {
                         TitleBarWithinReach(TitleBarAt(form, stored), AvailableScreenAreas()) &&
                         (!storedPlaceCheck || storedPlaceCheck(form, FrameAt(form, stored)));
     QPoint corner = stored;
+    PlaceGiven given = PlaceGiven::Stored;
     if (!usable) {
         const std::optional<QPoint> place = firstPlacement ? firstPlacement(form) : std::nullopt;
         corner = place ? *place : WhollyInside(FrameAt(form, stored), PrimaryScreenArea());
+        given = PlaceGiven::First;
     }
     PlaceForm(form, corner.x(), corner.y());
+    PlacingRecords::placed(form, given);
 }
 
 void PlaceForm(QWidget* form, int left, int top) {
-    // A window held where it was put back follows the program's own later moves (a change of
-    // the screens bringing it within reach): the hold is against the window manager alone.
-    if (form->property(HeldAtProperty).isValid())
-        form->setProperty(HeldAtProperty, QPoint(left, top));
-    form->move(left, top);
-    // "Left" and "Top" are the frame's corner, as SaveFormState reads it. A window shown for
-    // the first time has no frame yet, so move() puts its client area there and the window
-    // manager's title bar lands above it: each start would carry the window up by the frame.
-    // The native window is told it is the frame's corner, which holds before and after the
-    // frame is known.
-    if (QWindow* handle = form->windowHandle())
-        handle->setFramePosition(QPoint(left, top));
+    PlacingRecords::moveTo(form, QPoint(left, top));
 }
 
 void PlaceCentredOn(QWidget* form, QPoint centre) {
@@ -309,6 +177,57 @@ void PlaceCentredOn(QWidget* form, QPoint centre) {
     const QRect area = screen ? screen->availableGeometry() : PrimaryScreenArea();
     const QPoint corner = WhollyInside(frame, area);
     PlaceForm(form, corner.x(), corner.y());
+    PlacingRecords::placed(form, PlaceGiven::Centred);
+}
+
+void PlaceCentredOn(QWidget* form, const QRect& over) {
+    const QRect area = NearestArea(over, AvailableScreenAreas());
+    if (area.isEmpty()) {
+        PlaceCentredOn(form, over.center());
+        return;
+    }
+    QRect frame = FrameAt(form, QPoint(0, 0));
+    frame.moveCenter(over.center());
+    const QPoint corner = WhollyInside(frame, area);
+    PlaceForm(form, corner.x(), corner.y());
+    PlacingRecords::placed(form, PlaceGiven::Centred);
+}
+
+void PlaceUnstoredForm(QWidget* form) {
+    if (const std::optional<QPoint> stoodAt = StoodAt(form)) {
+        const QPoint corner = stoodAt.value();
+        if (TitleBarWithinReach(TitleBarAt(form, corner), AvailableScreenAreas()) &&
+            (!storedPlaceCheck || storedPlaceCheck(form, FrameAt(form, corner)))) {
+            if (form->isVisible() && Framed(form) && form->frameGeometry().topLeft() == corner)
+                return;
+            PlaceForm(form, corner.x(), corner.y());
+            PlacingRecords::holdAt(form, corner);
+            return;
+        }
+    }
+    if (const std::optional<QPoint> place = firstPlacement ? firstPlacement(form) : std::nullopt) {
+        PlaceForm(form, place->x(), place->y());
+        PlacingRecords::placed(form, PlaceGiven::First);
+    }
+}
+
+QPoint ClearPlaceNear(QWidget* form, QPoint corner, const std::vector<QRect>& areas) {
+    const QRect frame = FrameAt(form, corner);
+    bool clear = !storedPlaceCheck || storedPlaceCheck(form, frame);
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (clear && other != form && other->isVisible() && other->windowType() != Qt::Popup &&
+            other->windowType() != Qt::ToolTip && !other->isMinimized())
+            clear = !frame.intersects(TitleBarAt(other, other->frameGeometry().topLeft()));
+    if (clear || !firstPlacement)
+        return corner;
+    const std::optional<QPoint> place = firstPlacement(form);
+    if (!place)
+        return corner;
+    const QRect placed = FrameAt(form, *place);
+    for (const QRect& area : areas)
+        if (area.contains(placed))
+            return *place;
+    return corner;
 }
 
 QRect FrameAt(const QWidget* form, QPoint corner) {

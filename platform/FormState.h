@@ -39,6 +39,22 @@ void PlaceForm(QWidget* form, int left, int top);
 // fits, else its title bar.
 void PlaceCentredOn(QWidget* form, QPoint centre);
 
+// Centres the window's frame over another window's frame `over`, on the screen that holds most
+// of that window (the nearest one when it lies on none): a window opened from another opens on
+// the operator's monitor, also when the other's centre lies off every screen.
+void PlaceCentredOn(QWidget* form, const QRect& over);
+
+// Where a window that stores no position (the message window) opens at each showing: where it
+// last stood, unless its title bar is out of reach there now or the stored-place check refuses
+// that place (the main window has moved under it); then where the first placement puts it.
+// Without a first placement a window never shown stays where it was made.
+void PlaceUnstoredForm(QWidget* form);
+
+// Where a window brought onto the screens `areas` goes: `corner`, unless its frame there covers
+// what the stored-place check refuses or another shown window's title bar; then the first
+// placement's place when its frame lies wholly on one of `areas`; else `corner`.
+QPoint ClearPlaceNear(QWidget* form, QPoint corner, const std::vector<QRect>& areas);
+
 // The window's frame with its corner at `corner`; before the window manager has framed the
 // window, with the frame expected: as the program's other windows have it, else the style's
 // title bar and frame width. "Wholly on the screen" is the frame's.

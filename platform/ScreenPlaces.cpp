@@ -1,6 +1,7 @@
 #include "platform/ScreenPlaces.h"
 
 #include <algorithm>
+#include <utility>
 
 bool TitleBarWithinReach(const QRect& titleBar, const std::vector<QRect>& screens) {
     if (titleBar.isEmpty())
@@ -12,6 +13,26 @@ bool TitleBarWithinReach(const QRect& titleBar, const std::vector<QRect>& screen
             return true;
     }
     return false;
+}
+
+bool TitleBarFree(const QRect& titleBar, const std::vector<QRect>& frames) {
+    if (titleBar.isEmpty())
+        return false;
+    std::vector<std::pair<int, int>> covered;
+    for (const QRect& frame : frames)
+        if (frame.intersects(titleBar)) {
+            const QRect shared = frame.intersected(titleBar);
+            covered.emplace_back(shared.left(), shared.right());
+        }
+    std::sort(covered.begin(), covered.end());
+    const int needed = std::min(DraggableTitleWidth, titleBar.width());
+    int from = titleBar.left();
+    for (const auto& [left, right] : covered) {
+        if (left - from >= needed)
+            return true;
+        from = std::max(from, right + 1);
+    }
+    return titleBar.right() + 1 - from >= needed;
 }
 
 QPoint WhollyInside(const QRect& frame, const QRect& area) {

@@ -17,6 +17,11 @@ constexpr int DraggableTitleWidth = 100;
 // screen, or under a screen's top edge, cannot.
 bool TitleBarWithinReach(const QRect& titleBar, const std::vector<QRect>& screens);
 
+// Whether the operator can take hold of the title bar among the `frames` of other windows: at
+// least DraggableTitleWidth pixels of its width in one run (all of it, when narrower) lie under
+// none of them.
+bool TitleBarFree(const QRect& titleBar, const std::vector<QRect>& frames);
+
 // The corner nearest to the frame's own that puts the whole frame inside `area`. A frame wider
 // or taller than the area keeps its left or top edge on the area's, so that its title bar stays
 // on the screen.

@@ -1,8 +1,9 @@
 #include "platform/WindowManagerSync.h"
 
+#include "platform/PlacingRecords.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QMoveEvent>
 #include <QTimer>
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr const char* MappedProperty = "mappedByTheWindowManager";
-
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
     const xcb_intern_atom_cookie_t cookie =
         xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name);
@@ -25,6 +24,25 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
+}
+
+// The window manager says it does what `atom` asks (_NET_SUPPORTED on the root window).
+bool Supported(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t atom) {
+    const xcb_atom_t supported = Atom(connection, "_NET_SUPPORTED");
+    if (supported == XCB_ATOM_NONE)
+        return false;
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    bool found = false;
+    if (reply && reply->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+        for (int i = 0; i < count && !found; ++i)
+            found = atoms[i] == atom;
+    }
+    std::free(reply);
+    return found;
 }
 
 QWidget* WidgetOf(const QWindow* window) {
@@ -94,20 +112,7 @@ public:
         return false;
     }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Expose || !watched->isWindowType())
-            return false;
-        auto* window = static_cast<QWindow*>(watched);
-        // Exposed again after being unmapped: mapped anew by the window manager.
-        const bool mappedBefore = window->property(MappedProperty).toBool();
-        window->setProperty(MappedProperty, window->isExposed());
-        if (window->isExposed() && !mappedBefore && window->handle())
-            mapped(window);
-        return false;
-    }
-
-private:
+    // The window manager has mapped the window anew (the placing records tell).
     void mapped(QWindow* window) {
         TakeTheFrame(connection_, window);
         const Qt::WindowFlags flags = window->flags();
@@ -119,6 +124,7 @@ private:
         }
     }
 
+private:
     // The state the window manager holds for the window says it stays on top.
     bool keptOnTop(QWindow* window) const {
         if (wmState_ == XCB_ATOM_NONE || above_ == XCB_ATOM_NONE)
@@ -173,5 +179,45 @@ void WindowManagerSync::install() {
     auto* sync = new Sync(x11->connection());
     sync->setParent(qApp);
     qApp->installNativeEventFilter(sync);
-    qApp->installEventFilter(sync);
+    PlacingRecords::whenMapped([sync](QWindow* window) { sync->mapped(window); });
+}
+
+bool WindowManagerSync::startOperatorsDrag(QWindow* window, QPoint pressedAt, Qt::Edges edges) {
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection || !window || !window->handle())
+        return false;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_atom_t moveResize = Atom(connection, "_NET_WM_MOVERESIZE");
+    if (moveResize == XCB_ATOM_NONE || !Supported(connection, screen->root, moveResize))
+        return false;
+    // The window manager's directions: 0 top left, then clockwise to 7 left; 8 a move.
+    uint32_t direction = 8;
+    const bool left = edges.testFlag(Qt::LeftEdge), right = edges.testFlag(Qt::RightEdge);
+    if (edges.testFlag(Qt::TopEdge))
+        direction = left ? 0 : right ? 2 : 1;
+    else if (edges.testFlag(Qt::BottomEdge))
+        direction = left ? 6 : right ? 4 : 5;
+    else if (right)
+        direction = 3;
+    else if (left)
+        direction = 7;
+    const QPoint at = pressedAt * window->devicePixelRatio();
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(window->winId());
+    event.type = moveResize;
+    event.data.data32[0] = uint32_t(at.x());
+    event.data.data32[1] = uint32_t(at.y());
+    event.data.data32[2] = direction;
+    event.data.data32[3] = XCB_BUTTON_INDEX_1;
+    event.data.data32[4] = 1; // asked by the application
+    // The press grabbed the pointer for the program; the window manager takes it over.
+    xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+    xcb_send_event(connection, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection);
+    return true;
 }

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QPoint>
+#include <QtCore/qnamespace.h>
+
+class QWindow;
+
 // Keeps what the program knows of its windows, and what it asked of the window manager for them,
 // in step with the window manager, which works on its own time and lags far behind on a busy
 // machine:
@@ -16,4 +21,11 @@ class WindowManagerSync {
 public:
     // Once per run, after the application object exists; later calls do nothing.
     static void install();
+    // Hands the operator's drag of a window without a title bar to the window manager: a move,
+    // or with `edges` a resize, from the press at `pressedAt` (screen coordinates) on. Qt's own
+    // start takes the pointer's place from the last pointer event it noted, which after a drag
+    // of another window by its title bar may be that window's, and the window manager then
+    // throws the window off by its own distance from the screen's corner. False off X11 or
+    // without a window manager that does it.
+    static bool startOperatorsDrag(QWindow* window, QPoint pressedAt, Qt::Edges edges = {});
 };

@@ -1,8 +1,9 @@
 #include "platform/WindowStacking.h"
 
+#include "platform/PlacingRecords.h"
+
 #include <QApplication>
 #include <QDialog>
-#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -54,7 +55,11 @@ class ModalShowing final : public QObject {
 public:
     explicit ModalShowing(QWidget* window) : QObject(window), window_(window) {
         setObjectName(QStringLiteral("ModalShowing"));
-        window->installEventFilter(this);
+        // At once, not later: a command may show the window again, not modally, right after.
+        PlacingRecords::whenHiddenByTheProgram(window, this, [this] {
+            if (active_ && !beginning_)
+                end();
+        });
     }
 
     static ModalShowing* of(QWidget* window) {
@@ -100,15 +105,6 @@ public:
         window_->setWindowModality(Qt::ApplicationModal);
     }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        // At once, not later: a command may show the window again, not modally, right after.
-        if (watched == window_ && active_ && !beginning_ && event->type() == QEvent::Hide &&
-            !event->spontaneous())
-            end();
-        return false;
-    }
-
 private:
     void end() {
         if (!active_ || !window_->isHidden())
@@ -138,7 +134,15 @@ class InFrontShowing final : public QObject {
 public:
     explicit InFrontShowing(QWidget* window) : QObject(window), window_(window) {
         setObjectName(QStringLiteral("InFrontShowing"));
-        window->installEventFilter(this);
+        // A minimised window keeps it for when it comes back.
+        PlacingRecords::whenHiddenByTheProgram(window, this, [this] {
+            if (!addedOnTop_ || changing_)
+                return;
+            addedOnTop_ = false;
+            changing_ = true;
+            window_->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+            changing_ = false;
+        });
     }
 
     static InFrontShowing* of(QWidget* window) {
@@ -166,19 +170,6 @@ public:
             // Where the operator may have moved it, whatever its showing does.
             window_->move(place);
         }
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        // A minimised window keeps it for when it comes back.
-        if (watched == window_ && addedOnTop_ && !changing_ && event->type() == QEvent::Hide &&
-            !event->spontaneous()) {
-            addedOnTop_ = false;
-            changing_ = true;
-            window_->setWindowFlag(Qt::WindowStaysOnTopHint, false);
-            changing_ = false;
-        }
-        return false;
     }
 
 private:

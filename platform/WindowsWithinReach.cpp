@@ -1,6 +1,7 @@
 #include "platform/WindowsWithinReach.h"
 
 #include "platform/FormState.h"
+#include "platform/PlacingRecords.h"
 #include "platform/ScreenPlaces.h"
 
 #include <QApplication>
@@ -12,6 +13,9 @@
 namespace {
 
 std::function<QWidget*()> mainWindowOf;
+// How long after a change of the screens the windows brought back follow the main window's
+// move, which the window manager makes in its own time.
+constexpr int AfterTheChangeMs = 2000;
 
 // Hears of every change of the screens and answers them once the burst is over: a monitor
 // unplugged changes the list, the sizes and the available areas one after another, and the
@@ -43,6 +47,13 @@ private:
 
 QPointer<ScreenChanges> changes;
 
+// A window a change of the screens put somewhere, and whether it has been seen there since.
+struct BroughtBack {
+    QPointer<QWidget> window;
+    QPoint placedAt;
+    bool arrived = false;
+};
+
 bool Placeable(const QWidget* window) {
     return window->isWindow() && window->isVisible() && !window->isMinimized() &&
            !window->isMaximized() && !window->isFullScreen() && window->windowType() != Qt::Popup &&
@@ -66,14 +77,49 @@ void WindowsWithinReach::stop() {
 
 void WindowsWithinReach::bringBack(const std::vector<QRect>& areas) {
     QWidget* const mainWindow = mainWindowOf ? mainWindowOf() : nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!Placeable(window))
-            continue;
+    // The main window first: the others keep clear of its controls where it then stands.
+    std::vector<QWidget*> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (Placeable(window))
+            windows.insert(window == mainWindow ? windows.begin() : windows.end(), window);
+    std::vector<BroughtBack> broughtBack;
+    for (QWidget* window : windows) {
         const QPoint stands = window->frameGeometry().topLeft();
-        if (const std::optional<QPoint> corner =
-                BackWithinReach(FrameAt(window, stands), TitleBarAt(window, stands), areas))
+        if (std::optional<QPoint> corner =
+                BackWithinReach(FrameAt(window, stands), TitleBarAt(window, stands), areas)) {
+            if (window != mainWindow) {
+                corner = ClearPlaceNear(window, *corner, areas);
+                broughtBack.push_back(BroughtBack{window, *corner, false});
+            }
             PlaceForm(window, corner->x(), corner->y());
+        }
         if (window == mainWindow)
             KeepWhollyOnItsScreen(window, areas);
     }
+    if (!mainWindow || broughtBack.empty())
+        return;
+    // The main window stands where it was put only once the window manager has moved it, and
+    // the others were placed clear of it where it stood before: once it stands, a window
+    // brought back that lies on its controls after all is placed again, unless the operator
+    // has moved it meanwhile. For a moment only: a later move of the main window is the
+    // operator's.
+    auto* moment = new QObject(mainWindow);
+    QTimer::singleShot(AfterTheChangeMs, moment, &QObject::deleteLater);
+    PlacingRecords::whileFrameChanges(mainWindow, moment, [broughtBack, areas]() mutable {
+        for (BroughtBack& each : broughtBack) {
+            if (!each.window || !each.window->isVisible())
+                continue;
+            // Once seen where it was put, a move elsewhere is the operator's.
+            const bool there = each.window->frameGeometry().topLeft() == each.placedAt;
+            each.arrived = each.arrived || there;
+            if (each.arrived && !there)
+                continue;
+            const QPoint corner = ClearPlaceNear(each.window, each.placedAt, areas);
+            if (corner != each.placedAt) {
+                each = BroughtBack{each.window, corner, false};
+                PlaceForm(each.window, corner.x(), corner.y());
+            }
+        }
+        return true;
+    });
 }

@@ -11,7 +11,8 @@ class QWidget;
 // monitor unplugged or added, a smaller resolution, a panel that takes part of a screen. The
 // window manager leaves some title bars with only a few pixels on the screen, below what it
 // takes to drag them back; each such window is brought wholly onto the nearest screen at once,
-// and the main window lies wholly on its screen whenever it fits there.
+// not onto the main window's controls or another window's title bar, and the main window lies
+// wholly on its screen whenever it fits there.
 class WindowsWithinReach {
 public:
     // From now on follows the screens; `mainWindow` gives the main window at the moment of a
@@ -20,6 +21,7 @@ public:
     // Stops following them.
     static void stop();
     // What a change of the screens does, for the screen areas `areas` (available areas, in
-    // screen coordinates): each shown window out of reach there comes wholly onto the nearest.
+    // screen coordinates): each shown window out of reach there comes wholly onto the nearest,
+    // the main window first.
     static void bringBack(const std::vector<QRect>& areas);
 };

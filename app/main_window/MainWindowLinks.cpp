@@ -32,10 +32,10 @@ TTavrinCanvas* MainMap() {
     return FNav ? FNav->fcad : nullptr;
 }
 
-std::optional<QPoint> MainWindowCentre() {
+std::optional<QRect> MainWindowFrame() {
     if (!FNav)
         return std::nullopt;
-    return FNav->frameGeometry().center();
+    return FNav->frameGeometry();
 }
 
 class DeviceSettingsAnswers final : public DeviceSettingsLinks {
@@ -156,13 +156,13 @@ public:
             map->Refresh();
         }
     }
-    std::optional<QPoint> MainWindowCentre() override { return ::MainWindowCentre(); }
+    std::optional<QRect> MainWindowFrame() override { return ::MainWindowFrame(); }
 };
 
 class NtripWindowAnswers final : public NtripWindowLinks {
 public:
     TTavrinSerialGPS* GnssPort() override { return FNav ? FNav->ZGPS1 : nullptr; }
-    std::optional<QPoint> MainWindowCentre() override { return ::MainWindowCentre(); }
+    std::optional<QRect> MainWindowFrame() override { return ::MainWindowFrame(); }
 };
 
 // One answering object for the program's life.

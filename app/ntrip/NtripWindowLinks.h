@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPoint>
+#include <QRect>
 
 #include <optional>
 
@@ -14,6 +14,6 @@ public:
     virtual ~NtripWindowLinks() = default;
     // Null while there is none.
     virtual TTavrinSerialGPS* GnssPort() = 0;
-    // The centre of the main window's frame; none while there is no main window.
-    virtual std::optional<QPoint> MainWindowCentre() = 0;
+    // The main window's frame on the screens; none while there is no main window.
+    virtual std::optional<QRect> MainWindowFrame() = 0;
 };

@@ -219,8 +219,9 @@ void TfrmNTRIPSettings::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    if (const std::optional<QPoint> centre = Links ? Links->MainWindowCentre() : std::nullopt)
-        PlaceCentredOn(this, *centre);
+    // On the monitor that holds most of the main window.
+    if (const std::optional<QRect> over = Links ? Links->MainWindowFrame() : std::nullopt)
+        PlaceCentredOn(this, *over);
     ShowPendingPosition();
     FormShow();
     ScrollLogToNewestLine();

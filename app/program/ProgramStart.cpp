@@ -114,6 +114,7 @@ void CreateApplicationWindows() {
     create(fRTCMParsing);
     PlaceFirstShownWindowsClearOfControls();
     WindowsWithinReach::follow([] { return static_cast<QWidget*>(FNav); });
+    Dialogs::openOver([] { return static_cast<QWidget*>(FNav); });
     Dialogs::keepFileDialogsClearOf([] {
         if (!FNav || !FNav->pRealtime || !FNav->pRealtime->isVisible())
             return QRect();
@@ -152,6 +153,7 @@ void DestroyApplicationWindows() {
     StopPlacingFirstShownWindows();
     WindowsWithinReach::stop();
     Dialogs::keepFileDialogsClearOf(nullptr);
+    Dialogs::openOver(nullptr);
     // The main window's shut-down does not close the sound velocity window: keep its settings.
     if (fSVP)
         ErrorBoundary::run([] { fSVP->SaveSettings(); });

@@ -3,9 +3,10 @@
 #include "app/main_window/TFNav.h"
 
 #include "platform/FormState.h"
+#include "platform/PlacingRecords.h"
+#include "platform/ScreenPlaces.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QFrame>
 #include <QMenuBar>
 #include <QPointer>
@@ -26,13 +27,6 @@ bool Free(const QRect& place, const std::vector<QRect>& taken) {
     return true;
 }
 
-// The windows placed before the main window had its frame, and those whose stored place was
-// taken before: a guess of where its controls would be once framed.
-std::vector<QPointer<QWidget>> placedEarly;
-std::vector<QPointer<QWidget>> storedEarly;
-// Every window given a place in this start, shown or not yet: a window shown later opens where
-// it was placed, and the next one placed must leave its title bar free.
-std::vector<QPointer<QWidget>> placedInThisStart;
 QPointer<QObject> frameWatch;
 
 bool MainWindowFramed() {
@@ -74,27 +68,52 @@ std::optional<QPoint> PlaceOf(QWidget* form) {
         if (window != form && window != FNav && window->isVisible() && window->isWindow() &&
             !window->parentWidget())
             taken.push_back(FrameAt(window, window->frameGeometry().topLeft()));
-    for (const QPointer<QWidget>& window : placedInThisStart)
-        if (window && window != form && !window->isVisible())
+    // Every window given a place in this start and hidden: it opens where it was placed, or
+    // where it stood, and the next one placed must leave its title bar free.
+    for (QWidget* window : PlacingRecords::windows([](const PlacingRecord& record) {
+             return record.given == PlaceGiven::First || record.given == PlaceGiven::Stored ||
+                    record.given == PlaceGiven::WhereItStood;
+         }))
+        if (window != form && !window->isVisible())
             taken.push_back(FrameAt(window, window->frameGeometry().topLeft()));
     const QScreen* screen = FNav->screen();
     const QRect screenArea = screen ? screen->availableGeometry() : QRect();
-    return PlaceClearOfControls(FrameAt(form, QPoint(0, 0)).size(), FNav->frameGeometry(), mapArea,
-                                screenArea, taken);
+    return PlaceClearOfControls(FrameAt(form, QPoint(0, 0)).size(),
+                                TitleBarAt(form, QPoint(0, 0)).height(), FNav->frameGeometry(),
+                                mapArea, screenArea, taken);
 }
 
-// Once the main window has its frame, places the windows placed before once more, and those at
-// a stored place that covers its controls after all.
+// The windows given a place on a guess of the main window's frame, in the order they were given
+// it.
+std::vector<QWidget*> PlacedOnAGuess() {
+    std::vector<QWidget*> windows =
+        PlacingRecords::windows([](const PlacingRecord& record) { return record.placedOnAGuess; });
+    std::sort(windows.begin(), windows.end(), [](const QWidget* one, const QWidget* other) {
+        return PlacingRecords::recordOf(one).placing < PlacingRecords::recordOf(other).placing;
+    });
+    return windows;
+}
+
+// Once the main window has its frame, places the windows placed first before once more, and
+// those at a stored place that covers its controls after all.
 void PlaceAgainNowThatTheMainWindowIsFramed() {
-    std::vector<QPointer<QWidget>> windows = placedEarly;
-    for (const QPointer<QWidget>& window : storedEarly)
-        if (window && window->isVisible() &&
-            CoversMainWindowControls(FrameAt(window, window->frameGeometry().topLeft())))
+    std::vector<QWidget*> windows;
+    for (QWidget* window : PlacedOnAGuess()) {
+        const PlaceGiven given = PlacingRecords::recordOf(window).given;
+        if (window->isVisible() &&
+            (given == PlaceGiven::First ||
+             (given == PlaceGiven::Stored &&
+              CoversMainWindowControls(FrameAt(window, window->frameGeometry().topLeft())))))
             windows.push_back(window);
-    for (const QPointer<QWidget>& window : windows)
-        if (window && window->isVisible())
-            if (const std::optional<QPoint> place = PlaceOf(window))
-                PlaceForm(window, place->x(), place->y());
+    }
+    for (QWidget* window : windows)
+        if (const std::optional<QPoint> place = PlaceOf(window))
+            PlaceForm(window, place->x(), place->y());
+}
+
+void NoMoreGuesses() {
+    for (QWidget* window : PlacedOnAGuess())
+        PlacingRecords::markPlacedOnAGuess(window, false);
 }
 
 // The window manager frames the main window when it maps it, however long a busy machine takes;
@@ -109,41 +128,29 @@ public:
             asked = FNav->pos();
     }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Show:
-        case QEvent::WindowStateChange:
-            break;
-        default:
-            return false;
-        }
+    // Told of each change of the main window's frame; false once the watch is over.
+    bool frameChanged() {
         // Unframed, the window stands where the program put it: there its frame will stand.
         if (!MainWindowFramed()) {
             asked = FNav->pos();
-            return false;
+            return true;
         }
         const bool arrived = !asked || FNav->frameGeometry().topLeft() == *asked ||
                              FNav->isMaximized() || FNav->isFullScreen() ||
                              ++framedSteps >= MaxFramedSteps;
-        if (arrived) {
-            watched->removeEventFilter(this);
-            deleteLater();
-        }
         // After the event: the move that tells of the frame is being handled.
         QTimer::singleShot(0, FNav, [arrived] {
             if (arrived) {
                 KeepWhollyOnItsScreen(FNav, AvailableScreenAreas());
                 PlaceAgainNowThatTheMainWindowIsFramed();
-                placedEarly.clear();
-                storedEarly.clear();
+                NoMoreGuesses();
             } else {
                 PlaceAgainNowThatTheMainWindowIsFramed();
             }
         });
-        return false;
+        if (arrived)
+            deleteLater();
+        return !arrived;
     }
 
 private:
@@ -159,17 +166,15 @@ void WatchForTheMainWindowsFrame() {
     auto* watch = new MainWindowFrameWatch;
     watch->setParent(FNav);
     frameWatch = watch;
-    FNav->installEventFilter(watch);
+    PlacingRecords::whileFrameChanges(FNav, watch, [watch] { return watch->frameChanged(); });
 }
 
 std::optional<QPoint> FirstPlaceOf(QWidget* form) {
     const std::optional<QPoint> place = PlaceOf(form);
     if (place && !MainWindowFramed()) {
-        placedEarly.emplace_back(form);
+        PlacingRecords::markPlacedOnAGuess(form, true);
         WatchForTheMainWindowsFrame();
     }
-    if (place)
-        placedInThisStart.emplace_back(form);
     return place;
 }
 
@@ -177,23 +182,24 @@ bool StoredPlaceClear(QWidget* form, const QRect& frame) {
     if (!FNav || form == FNav)
         return true;
     if (!MainWindowFramed()) {
-        storedEarly.emplace_back(form);
+        PlacingRecords::markPlacedOnAGuess(form, true);
         WatchForTheMainWindowsFrame();
     }
-    const bool clear = !CoversMainWindowControls(frame);
-    if (clear)
-        placedInThisStart.emplace_back(form);
-    return clear;
+    return !CoversMainWindowControls(frame);
 }
 
 } // namespace
 
-QPoint PlaceClearOfControls(const QSize& frameSize, const QRect& mainFrame, const QRect& mapArea,
-                            const QRect& screen, const std::vector<QRect>& taken) {
+QPoint PlaceClearOfControls(const QSize& frameSize, int titleBarHeight, const QRect& mainFrame,
+                            const QRect& mapArea, const QRect& screen,
+                            const std::vector<QRect>& taken) {
     // A little room between windows, so that their frames do not touch.
     constexpr int gap = 4;
-    for (const QPoint corner : {QPoint(mainFrame.right() + 1 + gap, mainFrame.top()),
-                                QPoint(mainFrame.left(), mainFrame.bottom() + 1 + gap)}) {
+    for (const QPoint corner :
+         {QPoint(mainFrame.right() + 1 + gap, mainFrame.top()),
+          QPoint(mainFrame.left(), mainFrame.bottom() + 1 + gap),
+          QPoint(mainFrame.left() - gap - frameSize.width(), mainFrame.top()),
+          QPoint(mainFrame.left(), mainFrame.top() - gap - frameSize.height())}) {
         const QRect place(corner, frameSize);
         if (screen.contains(place) && Free(place, taken))
             return corner;
@@ -208,12 +214,14 @@ QPoint PlaceClearOfControls(const QSize& frameSize, const QRect& mainFrame, cons
                 return place.topLeft();
         }
     }
-    // Beside or below a window already open, outside the main window, in reading order: with
-    // the map full, the rest of the screen is still free.
+    // Beside, below or above a window already open, outside the main window, in reading order:
+    // with the map full, the rest of the screen is still free.
     std::vector<QPoint> besideOthers;
     for (const QRect& other : taken) {
         besideOthers.emplace_back(other.right() + 1 + gap, other.top());
         besideOthers.emplace_back(other.left(), other.bottom() + 1 + gap);
+        besideOthers.emplace_back(other.left() - gap - frameSize.width(), other.top());
+        besideOthers.emplace_back(other.left(), other.top() - gap - frameSize.height());
     }
     std::sort(besideOthers.begin(), besideOthers.end(), [](QPoint one, QPoint other) {
         return std::pair(one.y(), one.x()) < std::pair(other.y(), other.x());
@@ -223,6 +231,41 @@ QPoint PlaceClearOfControls(const QSize& frameSize, const QRect& mainFrame, cons
         if (screen.contains(place) && !place.intersects(mainFrame) && Free(place, taken))
             return corner;
     }
+    // No room left apart: over other windows after all, but with its own title bar and each of
+    // theirs left free enough to take hold of, and over the main window in its map alone: the
+    // nearest such place to the map's corner, on a grid of title bar steps from it.
+    const int titleHeight = std::max(titleBarHeight, 1);
+    const auto titleOf = [titleHeight](const QRect& frame) {
+        return QRect(frame.topLeft(), QSize(frame.width(), titleHeight));
+    };
+    const auto leavesTitleBarsFree = [&](const QRect& place) {
+        if (!TitleBarFree(titleOf(place), taken))
+            return false;
+        for (const QRect& other : taken)
+            if (!TitleBarFree(titleOf(other), {place}))
+                return false;
+        return true;
+    };
+    const int step = titleHeight + gap;
+    const QPoint origin = mapArea.topLeft();
+    std::optional<QPoint> nearest;
+    long long nearestDistance = 0;
+    for (int top = origin.y() - (origin.y() - screen.top()) / step * step;
+         top + frameSize.height() <= screen.bottom() + 1; top += step)
+        for (int left = origin.x() - (origin.x() - screen.left()) / step * step;
+             left + frameSize.width() <= screen.right() + 1; left += step) {
+            const QRect place(QPoint(left, top), frameSize);
+            if (!mapArea.contains(place.intersected(mainFrame)) && place.intersects(mainFrame))
+                continue;
+            const long long dx = left - origin.x(), dy = top - origin.y();
+            const long long distance = dx * dx + dy * dy;
+            if ((!nearest || distance < nearestDistance) && leavesTitleBarsFree(place)) {
+                nearest = place.topLeft();
+                nearestDistance = distance;
+            }
+        }
+    if (nearest)
+        return *nearest;
     return mapArea.topLeft();
 }
 
@@ -237,8 +280,6 @@ void PlaceFirstShownWindowsClearOfControls() {
 void StopPlacingFirstShownWindows() {
     SetFirstPlacement(nullptr);
     SetStoredPlaceCheck(nullptr);
-    placedEarly.clear();
-    storedEarly.clear();
-    placedInThisStart.clear();
+    NoMoreGuesses();
     delete frameWatch;
 }

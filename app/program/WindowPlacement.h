@@ -6,16 +6,20 @@
 
 #include <vector>
 
-// Where a tool window without a stored position first opens: clear of the main window's menu,
-// tool bars and status bar, which the operator needs during the whole survey. Tried in turn:
-// right of the main window, below it (each only when the window fits on the screen there),
-// then places inside the map area from its top left corner, row by row, then places beside or
-// below the windows already open, outside the main window, top rows first. A place must not
-// overlap a rectangle in `taken` (the windows open or placed already). When nothing is free,
-// the map area's top left corner. All rectangles in screen coordinates; `frameSize` is the window's
-// size with its frame.
-QPoint PlaceClearOfControls(const QSize& frameSize, const QRect& mainFrame, const QRect& mapArea,
-                            const QRect& screen, const std::vector<QRect>& taken);
+// Where a tool window without a usable stored position first opens: clear of the main window's
+// menu, tool bars and status bar, which the operator needs during the whole survey. Tried in
+// turn: right of the main window, below it, left of it, above it (each only when the window fits
+// on the screen there), then places inside the map area from its top left corner, row by row,
+// then places beside, below or above the windows already open, outside the main window, top
+// rows first. A place must not overlap a rectangle in `taken` (the windows open or placed
+// already). When nothing is free, the place nearest the map area's top left corner, on a grid of
+// title bar steps, where its own title bar and each of the others' keeps DraggableTitleWidth
+// pixels free and it covers of the main window only its map; else that corner. All rectangles in
+// screen coordinates; `frameSize` is the window's size with its frame, `titleBarHeight` its title
+// bar's height; `screen` the free area of the main window's screen.
+QPoint PlaceClearOfControls(const QSize& frameSize, int titleBarHeight, const QRect& mainFrame,
+                            const QRect& mapArea, const QRect& screen,
+                            const std::vector<QRect>& taken);
 
 // Installs the place of the tool windows that open without a stored position (FormState's
 // first placement), worked out from the main window FNav as it stands, and the check that takes

@@ -9,6 +9,7 @@
 #include "platform/EventLog.h"
 #include "platform/FormState.h"
 #include "platform/IniFile.h"
+#include "platform/WindowManagerSync.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -25,8 +26,7 @@ constexpr int smallestSide = 40;
 } // namespace
 
 TfWaterfal::TfWaterfal(EchogramWindowLinks* links, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      Links(links) {
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), Links(links) {
     setObjectName(QStringLiteral("fWaterfal"));
     setWindowTitle(QStringLiteral("Acoustic Waterfall"));
     setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
@@ -91,16 +91,20 @@ void TfWaterfal::FormMouseDown(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     const int zone = WindowEdgeZone::CodeAt(at.x(), at.y(), width(), height());
     QWindow* window = windowHandle();
+    // The window manager moves and resizes it from where the press was.
+    const QPoint pressedAt = event->globalPosition().toPoint();
     if (zone != WindowEdgeZone::None) {
         const Qt::Edges edges = WindowEdgeZone::EdgesOf(zone);
-        if (window && window->startSystemResize(edges))
+        if (WindowManagerSync::startOperatorsDrag(window, pressedAt, edges) ||
+            (window && window->startSystemResize(edges)))
             return;
         resizeEdges_ = edges;
         resizeStart_ = event->globalPosition().toPoint();
         resizeGeometry_ = geometry();
         return;
     }
-    if (window && window->startSystemMove())
+    if (WindowManagerSync::startOperatorsDrag(window, pressedAt) ||
+        (window && window->startSystemMove()))
         return;
     Dragging = true;
     DragStartX = at.x();

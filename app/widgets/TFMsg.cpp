@@ -1,5 +1,7 @@
 #include "app/widgets/TFMsg.h"
 
+#include "platform/FormState.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -58,6 +60,11 @@ void TFMsg::MsgClick() {
 
 void TFMsg::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // It shows at Start and at port events, while the operator works at the main window: it
+    // opens where it last stood, or clear of the main window's controls when that would cover
+    // them.
+    if (!event->spontaneous())
+        PlaceUnstoredForm(this);
     FormShow();
 }
 

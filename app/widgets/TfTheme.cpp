@@ -57,8 +57,9 @@ TfTheme::TfTheme(ThemeWindowLinks* links, QWidget* parent)
 
 void TfTheme::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (const std::optional<QPoint> centre = Links ? Links->MainWindowCentre() : std::nullopt)
-        PlaceCentredOn(this, *centre);
+    // On the monitor that holds most of the main window.
+    if (const std::optional<QRect> over = Links ? Links->MainWindowFrame() : std::nullopt)
+        PlaceCentredOn(this, *over);
     ErrorBoundary::run([this] { FormShow(); });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPoint>
+#include <QRect>
 
 #include <optional>
 
@@ -11,6 +11,6 @@ public:
     virtual ~ThemeWindowLinks() = default;
     // The map's background in the active style's panel colour, then a repaint.
     virtual void RepaintMapBackground() = 0;
-    // The centre of the main window's frame; none while there is no main window.
-    virtual std::optional<QPoint> MainWindowCentre() = 0;
+    // The main window's frame on the screens; none while there is no main window.
+    virtual std::optional<QRect> MainWindowFrame() = 0;
 };

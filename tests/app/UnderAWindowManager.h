@@ -5,19 +5,23 @@
 #include "app/main_window/TFNav.h"
 #include "app/survey_windows/TOffsets.h"
 
+#include "platform/Dialogs.h"
 #include "tests/support/EventLoopWait.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <signal.h>
 #include <string>
 #include <vector>
@@ -164,6 +168,31 @@ protected:
                 {"second tool bar", onScreen(FNav->tDraw)},
                 {"drawing tool bar", onScreen(FNav->tShape)},
                 {"status bar", onScreen(FNav->pRealtime)}};
+    }
+
+    // The frame of the next modal dialog `open` shows through the program's own dialogs (not the
+    // test's scripted answers), once it is framed and has kept still; the dialog is then closed.
+    // A null rectangle when none showed within 10 s.
+    static QRect frameOfTheDialogItShows(const std::function<void()>& open) {
+        QRect dialogFrame;
+        int looks = 0;
+        QTimer watch;
+        // Looks every 50 ms.
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            const bool framedNow = dialog->frameGeometry() != dialog->geometry();
+            if ((framedNow && dialog->frameGeometry() == dialogFrame) || ++looks > 200)
+                dialog->reject();
+            if (framedNow)
+                dialogFrame = dialog->frameGeometry();
+        });
+        watch.start(50);
+        Dialogs::install(nullptr);
+        open();
+        Dialogs::install(&TestEnvironment::dialogs());
+        return dialogFrame;
     }
 
     // The window's title bar lies on the screen.

@@ -202,26 +202,10 @@ TEST_F(UnderAWindowManager, AFileDialogOpensClearOfTheStatusBar) {
     FNav->activateWindow();
     WaitUntil([] { return QApplication::activeWindow() == FNav; });
 
-    QRect dialogFrame;
-    int looks = 0;
-    QTimer watch;
-    // Looks every 50 ms, for at most 10 s, and closes the dialog once it is framed and still.
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        const bool framedNow = dialog->frameGeometry() != dialog->geometry();
-        if (framedNow && dialog->frameGeometry() == dialogFrame)
-            dialog->reject();
-        else if (++looks > 200)
-            dialog->reject();
-        if (framedNow)
-            dialogFrame = dialog->frameGeometry();
+    const QRect dialogFrame = frameOfTheDialogItShows([] {
+        Dialogs::openFileName(QStringLiteral("Open"), TestEnvironment::home(),
+                              QStringLiteral("*.*"));
     });
-    watch.start(50);
-    Dialogs::install(nullptr);
-    Dialogs::openFileName(QStringLiteral("Open"), TestEnvironment::home(), QStringLiteral("*.*"));
-    Dialogs::install(&TestEnvironment::dialogs());
     ASSERT_FALSE(dialogFrame.isNull());
     const QRect statusBar = OnScreen(FNav->pRealtime);
     EXPECT_FALSE(dialogFrame.intersects(statusBar))

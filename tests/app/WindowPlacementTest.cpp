@@ -8,6 +8,7 @@
 #include "app/survey_windows/TfWaterfal.h"
 
 #include "platform/FormState.h"
+#include "platform/ScreenPlaces.h"
 
 #include "tests/support/EventLoopWait.h"
 
@@ -62,10 +63,38 @@ TEST(WindowPlacement, AWindowGoesBesideOrBelowTheMainWindowElseIntoTheFreeMapAre
          QRect(40, 90, 950, 560),
          {QRect(1004, 0, 800, 320), QRect(0, 704, 130, 60), QRect(40, 90, 950, 560)},
          QPoint(1004, 324)},
+        {"a main window at the screen's right edge: left of it",
+         QRect(920, 0, 1000, 1080),
+         QRect(960, 90, 950, 900),
+         {QRect(960, 90, 950, 900)},
+         QPoint(416, 0)},
+        {"the left of it taken too: below the window there",
+         QRect(920, 0, 1000, 1080),
+         QRect(960, 90, 950, 900),
+         {QRect(960, 90, 950, 900), QRect(416, 0, 500, 400)},
+         QPoint(416, 404)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PlaceClearOfControls(window, c.mainFrame, c.mapArea, screen, c.taken), c.expected)
+        EXPECT_EQ(PlaceClearOfControls(window, 24, c.mainFrame, c.mapArea, screen, c.taken),
+                  c.expected)
             << c.what;
+}
+
+// A main window over the whole screen, and a window at the map's corner where the next would
+// go: the next goes over part of it, nearest the corner where its own title bar and the other's
+// each keep 100 pixels free, on a grid of 28-pixel steps (a title bar of 24 and the gap), and
+// over the main window's map alone.
+TEST(WindowPlacement, WithNoRoomApartAWindowLeavesEveryTitleBarFree) {
+    const QRect screen(0, 0, 1024, 768);
+    const QRect mapArea(40, 90, 940, 600);
+    const QRect atTheCorner(40, 90, 500, 400);
+    const QPoint place =
+        PlaceClearOfControls(QSize(500, 400), 24, screen, mapArea, screen, {atTheCorner});
+    EXPECT_EQ(place, QPoint(152, 90));
+    const QRect frame(place, QSize(500, 400));
+    EXPECT_TRUE(TitleBarFree(QRect(place, QSize(500, 24)), {atTheCorner}));
+    EXPECT_TRUE(TitleBarFree(QRect(atTheCorner.topLeft(), QSize(500, 24)), {frame}));
+    EXPECT_TRUE(mapArea.contains(frame));
 }
 
 class FirstStart : public StartedProgram {

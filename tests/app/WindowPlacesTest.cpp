@@ -12,20 +12,28 @@
 #include "app/survey_windows/SurveyStateAccess.h"
 #include "app/survey_windows/TfRealtime.h"
 #include "app/survey_windows/TfWaterfal.h"
+#include "app/widgets/TFMsg.h"
 #include "app/widgets/TfTheme.h"
 #include "canvas/MapDisplaySettings.h"
 #include "canvas/TTavrinCanvas.h"
+#include "platform/Dialogs.h"
+#include "platform/ErrorBoundary.h"
+#include "platform/ScreenPlaces.h"
 #include "platform/WindowStacking.h"
 #include "positioning/gnss/TavrinSerialGPS.h"
 #include "tools/devsim/PseudoTerminal.h"
 
 #include <QCursor>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,6 +104,17 @@ protected:
 
     static QPoint standsAt(QWidget* window) { return window->frameGeometry().topLeft(); }
 
+    static std::string framesOf(const std::vector<QWidget*>& windows) {
+        std::string text;
+        for (QWidget* w : windows) {
+            const QRect f = w->frameGeometry();
+            text += w->objectName().toStdString() + (w->isVisible() ? "" : "(hidden)") + " " +
+                    std::to_string(f.x()) + "," + std::to_string(f.y()) + " " +
+                    std::to_string(f.width()) + "x" + std::to_string(f.height()) + "; ";
+        }
+        return text;
+    }
+
     // Every place the window's frame has stood at while this lives, each as the window heard
     // of it: before the program's own event filters could move the window on.
     class PlacesStood : public QObject {
@@ -113,23 +132,33 @@ protected:
             return since != places_.end() &&
                    std::all_of(since, places_.end(), [corner](QPoint p) { return p == corner; });
         }
+        // The window has had a press since this was made.
+        bool pressed() const { return pressed_; }
         std::string text() const {
             std::string all;
-            for (const QPoint p : places_)
-                all += std::to_string(p.x()) + "," + std::to_string(p.y()) + " ";
+            // A place the program moved the window to is marked with a star.
+            for (std::size_t i = 0; i < places_.size(); ++i)
+                all += std::to_string(places_[i].x()) + "," + std::to_string(places_[i].y()) +
+                       (byTheProgram_[i] ? "* " : " ");
             return all;
         }
 
     protected:
         bool eventFilter(QObject* watched, QEvent* event) override {
-            if (watched == window_ && event->type() == QEvent::Move)
+            if (watched == window_ && event->type() == QEvent::Move) {
                 places_.push_back(window_->frameGeometry().topLeft());
+                byTheProgram_.push_back(!event->spontaneous());
+            }
+            if (watched == window_ && event->type() == QEvent::MouseButtonPress)
+                pressed_ = true;
             return false;
         }
 
     private:
         QWidget* window_;
         std::vector<QPoint> places_;
+        std::vector<bool> byTheProgram_;
+        bool pressed_ = false;
     };
 
     // The operator's drag, by real pointer input that the window manager takes as from the
@@ -147,6 +176,12 @@ protected:
         for (int attempt = 0; attempt < 20; ++attempt) {
             if (!fakePointer(XCB_MOTION_NOTIFY, 0, from) || !fakePointer(XCB_BUTTON_PRESS, 1, from))
                 return false;
+            // A window without a title bar hands the drag to the window manager once it has the
+            // press: a hand moves on only once the window manager holds the pointer, on a busy
+            // machine too. Moved and let go before that, the pointer would leave the window
+            // manager waiting for a release that came already.
+            if (titleBar == 0)
+                WaitUntil([&] { return stood.pressed() && pointerHeldByTheWindowManager(); }, 5000);
             constexpr int steps = 3;
             for (int step = 1; step <= steps; ++step)
                 if (!fakePointer(XCB_MOTION_NOTIFY, 0, from + by * step / steps))
@@ -156,6 +191,27 @@ protected:
                 return true;
         }
         return false;
+    }
+
+    // Another client, the window manager running a drag, holds the pointer. Asked only once
+    // the program has handed its press on: a grab of the program's own would end here.
+    static bool pointerHeldByTheWindowManager() {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11)
+            return false;
+        xcb_connection_t* connection = x11->connection();
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        xcb_grab_pointer_reply_t* reply = xcb_grab_pointer_reply(
+            connection,
+            xcb_grab_pointer(connection, 0, root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                             XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+            nullptr);
+        const bool held = reply && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+        if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS)
+            xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+        xcb_flush(connection);
+        free(reply);
+        return held;
     }
 
     // One event of real input through the X server's test extension (XTEST FakeInput); a move
@@ -556,44 +612,62 @@ TEST_F(WindowPlaces, WindowsWithoutAStoredPlaceLeaveEveryTitleBarFree) {
     }
 }
 
-// A desktop panel along the screen's right and bottom edges, as another program puts one up: the
-// window manager takes it off the screen's available area, as a smaller resolution would. It
-// is an X window of its own, no window of the program.
+// Desktop panels along the screen's edges, as another program puts them up: the window manager
+// takes them off the screen's available area, as a smaller resolution would. Each is an X window
+// of its own, no window of the program.
 class EdgePanels {
 public:
-    EdgePanels(int right, int bottom) {
+    EdgePanels(int right, int bottom) : EdgePanels(0, right, 0, bottom) {}
+    EdgePanels(int left, int right, int top, int bottom) {
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         connection = x11 ? x11->connection() : nullptr;
         if (!connection)
             return;
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
         const int width = screen->width_in_pixels, height = screen->height_in_pixels;
-        window = xcb_generate_id(connection);
-        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, width - right,
-                          height - bottom, right, bottom, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+        const uint32_t last = uint32_t(height - 1), lastColumn = uint32_t(width - 1);
+        // Left, right, top, bottom, then where along each edge.
+        if (left > 0)
+            put({0, 0, left, height}, {uint32_t(left), 0, 0, 0, 0, last, 0, 0, 0, 0, 0, 0});
+        if (right > 0)
+            put({width - right, 0, right, height},
+                {0, uint32_t(right), 0, 0, 0, 0, 0, last, 0, 0, 0, 0});
+        if (top > 0)
+            put({0, 0, width, top}, {0, 0, uint32_t(top), 0, 0, 0, 0, 0, 0, lastColumn, 0, 0});
+        if (bottom > 0)
+            put({0, height - bottom, width, bottom},
+                {0, 0, 0, uint32_t(bottom), 0, 0, 0, 0, 0, 0, 0, lastColumn});
+        xcb_flush(connection);
+    }
+    ~EdgePanels() {
+        if (!connection)
+            return;
+        for (const xcb_window_t window : windows)
+            xcb_destroy_window(connection, window);
+        xcb_flush(connection);
+    }
+    EdgePanels(const EdgePanels&) = delete;
+    EdgePanels& operator=(const EdgePanels&) = delete;
+
+private:
+    xcb_connection_t* connection = nullptr;
+    std::vector<xcb_window_t> windows;
+
+    void put(QRect place, const std::array<uint32_t, 12>& strut) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        const xcb_window_t window = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root,
+                          int16_t(place.x()), int16_t(place.y()), uint16_t(place.width()),
+                          uint16_t(place.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                           screen->root_visual, 0, nullptr);
         const xcb_atom_t dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_WINDOW_TYPE"),
                             XCB_ATOM_ATOM, 32, 1, &dock);
-        // Left, right, top, bottom, then where along each edge.
-        const uint32_t strut[12] = {
-            0, uint32_t(right),    0, uint32_t(bottom), 0, 0, 0, uint32_t(height - 1), 0, 0,
-            0, uint32_t(width - 1)};
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
-                            atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32, 12, strut);
+                            atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32, 12, strut.data());
         xcb_map_window(connection, window);
-        xcb_flush(connection);
+        windows.push_back(window);
     }
-    ~EdgePanels() {
-        if (connection) {
-            xcb_destroy_window(connection, window);
-            xcb_flush(connection);
-        }
-    }
-
-private:
-    xcb_connection_t* connection = nullptr;
-    xcb_window_t window = 0;
 
     xcb_atom_t atom(const char* name) {
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
@@ -603,6 +677,17 @@ private:
         return value;
     }
 };
+
+// The window's title bar, the frameless echogram's top, can be taken hold of among `others`.
+bool TitleBarFreeAmong(QWidget* window, const std::vector<QWidget*>& others) {
+    const QRect frame = window->frameGeometry();
+    const int height = std::max(window->geometry().top() - frame.top(), 20);
+    std::vector<QRect> frames;
+    for (QWidget* other : others)
+        if (other != window && other->isVisible())
+            frames.push_back(other->frameGeometry());
+    return TitleBarFree(QRect(frame.topLeft(), QSize(frame.width(), height)), frames);
+}
 
 // The screen's available area shrinks to 1280 x 720 while the program runs: the windows whose
 // title bar is out of reach there come wholly onto it at once, the main window too, since it
@@ -641,6 +726,22 @@ TEST_F(WindowPlaces, WhenTheScreenShrinksEveryWindowComesBackWithinReach) {
         EXPECT_TRUE(whollyOnIt(window)) << window->objectName().toStdString();
     }
     EXPECT_EQ(standsAt(Navset), navsetPlace);
+    // The windows brought back lie on no control of the main window and on no other window's
+    // title bar.
+    const std::vector<QWidget*> others{Navset, fJoystick, fRealtime, fWaterfal};
+    for (QWidget* window : {static_cast<QWidget*>(fRealtime), static_cast<QWidget*>(fWaterfal)}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        const QRect frame = window->frameGeometry();
+        for (const auto& [what, control] : mainWindowControls())
+            EXPECT_FALSE(frame.intersects(control))
+                << "over the " << what << " at " << frame.x() << "," << frame.y() << " "
+                << frame.width() << "x" << frame.height() << ", the main window at "
+                << standsAt(FNav).x() << "," << standsAt(FNav).y();
+        for (QWidget* other : others)
+            if (other != window && other->isVisible())
+                EXPECT_TRUE(TitleBarFreeAmong(other, {window}))
+                    << "over " << other->objectName().toStdString() << "'s title bar";
+    }
 
     FNav->OffsetsandValues1Click();
     ASSERT_TRUE(framed(Offsets));
@@ -661,6 +762,171 @@ TEST_F(WindowPlaces, TheMainWindowStoredPartlyBelowTheScreenStartsWhollyOnIt) {
     EXPECT_TRUE(screen.contains(
         QRect(FNav->pRealtime->mapToGlobal(QPoint(0, 0)), FNav->pRealtime->size())));
     EXPECT_EQ(standsAt(FNav).x(), 100);
+}
+
+// A first day: no place stored for the echogram. The operator drags another window by its title
+// bar, then the echogram by itself: the echogram stays where it was dropped.
+TEST_F(WindowPlacesWhileSurveying,
+       TheEchogramDraggedAfterAnotherWindowOnTheFirstDayKeepsItsDropPlace) {
+    if (!insideAWindowManager())
+        return;
+    storeTheMainWindowAtTheTopLeft();
+    storeTheDevices();
+    ASSERT_NO_FATAL_FAILURE(startFramed());
+    ASSERT_EQ(storedPlace("fWaterfal"), QPoint(-1, -1));
+    FNav->mRealtimeWindow1Click();
+    ASSERT_TRUE(framed(fRealtime));
+    ASSERT_TRUE(framed(Navset));
+    ASSERT_TRUE(startRecording());
+    // Each dragged towards the screen's middle, so that the drop place lies on it; the echogram
+    // farther than the others, so that its edges do not end beside theirs, where the window
+    // manager would hold them a few pixels as it does for a hand.
+    const auto towardsTheMiddle = [](QWidget* window, QPoint by) {
+        const QPoint middle = window->screen()->geometry().center();
+        const QPoint centre = window->frameGeometry().center();
+        return QPoint(centre.x() < middle.x() ? by.x() : -by.x(),
+                      centre.y() < middle.y() ? by.y() : -by.y());
+    };
+    // Navigation Settings, which shows from the start: a second leg would outlast the receiver's
+    // silence watch, which ends the recording on a busy machine.
+    for (QWidget* other : {static_cast<QWidget*>(Navset)}) {
+        SCOPED_TRACE(other->objectName().toStdString());
+        {
+            const PlacesStood stood(other);
+            ASSERT_TRUE(
+                draggedThroughTheWindowManager(other, towardsTheMiddle(other, {160, 110}), stood))
+                << stood.text();
+            ASSERT_TRUE(settled(other));
+        }
+        // A sounding, as the sounder sends them all along: silent too long on a busy machine,
+        // it would be reported and the echogram shown anew.
+        ASSERT_TRUE(echoSounder.write("$SDDBT,32.8,f,10.0,M,5.4,F\r\n"));
+        ASSERT_TRUE(settled(fWaterfal));
+        const QPoint by = towardsTheMiddle(fWaterfal, {230, 170});
+        const QPoint dropped = standsAt(fWaterfal) + by;
+        const PlacesStood stood(fWaterfal);
+        ASSERT_TRUE(draggedThroughTheWindowManager(fWaterfal, by, stood))
+            << "from " << standsAt(fWaterfal).x() << " dropped at " << dropped.x() << ","
+            << dropped.y() << ": " << stood.text() << " among "
+            << framesOf({FNav, Navset, fRealtime, fWaterfal, FMsg, fJoystick, Offsets});
+        ASSERT_TRUE(settled(fWaterfal));
+        EXPECT_TRUE(stood.keptSince(dropped)) << stood.text();
+        EXPECT_EQ(standsAt(fWaterfal), dropped)
+            << standsAt(fWaterfal).x() << "," << standsAt(fWaterfal).y();
+    }
+    ASSERT_TRUE(stopRecording());
+}
+
+// The main window and the tool windows stored on a monitor that is no longer there: each opens
+// on the screen there is, apart from the others, with enough of its title bar free to drag it.
+TEST_F(WindowPlaces, WindowsStoredOnAMonitorThatIsGoneOpenApartWithTheirTitleBarsFree) {
+    if (!insideAWindowManager())
+        return;
+    storeWindowPlace(QStringLiteral("FNav"), 2100, 100, 1000, 600);
+    storeWindowPlace(QStringLiteral("Offsets"), 2200, 150, 400, 300);
+    storeWindowPlace(QStringLiteral("fRealtime"), 2300, 200, 300, 300);
+    storeWindowPlace(QStringLiteral("fWaterfal"), 2400, 250, 300, 400);
+    storeWindowPlace(QStringLiteral("fRunline1"), 2500, 300, 320, 280);
+    ASSERT_NO_FATAL_FAILURE(startWithTheSetUpWindow());
+    FNav->mRealtimeWindow1Click();
+    SurveyAcquisitionState().EchogramActive = true;
+    WindowStacking::showInFront(fWaterfal);
+    FNav->tbRunlineClick();
+    const std::vector<QWidget*> framedOnes{Offsets, Navset, fJoystick, fRealtime, fRunline1};
+    for (QWidget* window : framedOnes)
+        ASSERT_TRUE(framed(window)) << window->objectName().toStdString();
+    ASSERT_TRUE(settled(fWaterfal));
+    std::vector<QWidget*> windows = framedOnes;
+    windows.push_back(fWaterfal);
+    const QRect screen = FNav->screen()->geometry();
+    for (QWidget* window : windows) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y();
+        EXPECT_TRUE(TitleBarFreeAmong(window, windows)) << "at " << frame.x() << "," << frame.y();
+    }
+}
+
+// The message window opens over no control of the main window, wherever that stands: the
+// program's messages come at Start and at every port event, while the operator works there.
+TEST_F(WindowPlaces, TheMessageWindowCoversNoControlOfTheMainWindow) {
+    if (!insideAWindowManager())
+        return;
+    storeWindowPlace(QStringLiteral("FNav"), 331, 165, 1000, 600);
+    ASSERT_NO_FATAL_FAILURE(startFramed());
+    const auto coversNoControl = [] {
+        for (const auto& [what, control] : mainWindowControls())
+            EXPECT_FALSE(FMsg->frameGeometry().intersects(control))
+                << "over the " << what << " at " << standsAt(FMsg).x() << "," << standsAt(FMsg).y();
+        EXPECT_TRUE(whollyOnTheScreen(FMsg)) << standsAt(FMsg).x() << "," << standsAt(FMsg).y();
+    };
+    FMsg->AddMessage(QStringLiteral("Realtime STARTED"));
+    ASSERT_TRUE(framed(FMsg));
+    coversNoControl();
+
+    // The main window moved by hand to where the message window stood: the next message opens
+    // clear of it again.
+    FMsg->hide();
+    ASSERT_TRUE(movedByHand(FNav, standsAt(FMsg) - QPoint(200, 0)));
+    FMsg->AddMessage(QStringLiteral("Realtime STOPPED"));
+    ASSERT_TRUE(framed(FMsg));
+    coversNoControl();
+}
+
+// A panel strip along the top of the screen: a place stored under it counts as none at start,
+// as it does once the strip comes while the program runs.
+TEST_F(WindowPlaces, AStoredPlaceInAReservedStripOpensInTheFreeAreaAtStart) {
+    if (!insideAWindowManager())
+        return;
+    const EdgePanels strip(0, 0, 150, 0);
+    ASSERT_TRUE(WaitUntil([] {
+        return QGuiApplication::primaryScreen()->availableGeometry().top() == 150;
+    })) << "the window manager took no room for the strip";
+    storeWindowPlace(QStringLiteral("FNav"), 0, 200, 1000, 600);
+    const QPoint inTheStrip(1593, 60);
+    writeSetting(QStringLiteral("Navset"), QStringLiteral("Left"), QString::number(inTheStrip.x()));
+    writeSetting(QStringLiteral("Navset"), QStringLiteral("Top"), QString::number(inTheStrip.y()));
+    ASSERT_NO_FATAL_FAILURE(startFramed());
+    ASSERT_TRUE(framed(Navset));
+    const QRect free = Navset->screen()->availableGeometry();
+    const QRect frame = Navset->frameGeometry();
+    const QRect title(frame.topLeft(), QPoint(frame.right(), Navset->geometry().top() - 1));
+    EXPECT_TRUE(TitleBarWithinReach(title, {free})) << frame.x() << "," << frame.y();
+    EXPECT_GE(frame.top(), free.top()) << frame.x() << "," << frame.y();
+}
+
+// The echogram, which stays on top, stands far from the main window: File > Open and Remote
+// Support, asked for at the main window, open on the main window, not on the echogram.
+TEST_F(WindowPlaces, FileDialogsAndMessagesOpenCentredOnTheWindowTheCommandCameFrom) {
+    if (!insideAWindowManager())
+        return;
+    storeWindowPlace(QStringLiteral("FNav"), 100, 150, 900, 700);
+    ASSERT_NO_FATAL_FAILURE(startFramed());
+    SurveyAcquisitionState().EchogramActive = true;
+    fWaterfal->show();
+    ASSERT_TRUE(settled(fWaterfal));
+    ASSERT_TRUE(movedByHand(fWaterfal, QPoint(1450, 600)));
+    const struct {
+        const char* what;
+        std::function<void()> open;
+    } commands[] = {
+        {"File > Open", [] { ErrorBoundary::run([] { FNav->Open1Click(); }); }},
+        {"Remote Support", [] { ErrorBoundary::run([] { FNav->RemoteSupport1Click(); }); }},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.what);
+        // The operator goes to the main window's menu.
+        FNav->activateWindow();
+        ASSERT_TRUE(WaitUntil([] { return QApplication::activeWindow() == FNav; }));
+        const QRect dialog = frameOfTheDialogItShows(command.open);
+        ASSERT_FALSE(dialog.isNull());
+        const QPoint centre = dialog.center();
+        const int toTheMainWindow = (centre - FNav->frameGeometry().center()).manhattanLength();
+        const int toTheEchogram = (centre - fWaterfal->frameGeometry().center()).manhattanLength();
+        EXPECT_TRUE(FNav->frameGeometry().contains(centre) && toTheMainWindow < toTheEchogram)
+            << "centred at " << centre.x() << "," << centre.y();
+        EXPECT_TRUE(FNav->screen()->geometry().contains(dialog));
+    }
 }
 
 } // namespace

@@ -209,4 +209,21 @@ TEST_F(FormStateTest, APlaceOnASecondMonitorComesBack) {
     }
 }
 
+// Under the two-screen configuration too: a window opened over another that lies partly on the
+// second monitor and nowhere else, its centre past that monitor's right edge, opens wholly on
+// the second monitor, not on the primary screen.
+TEST_F(FormStateTest, AWindowCentredOverOneOnASecondMonitorOpensThere) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() != 2)
+        GTEST_SKIP() << "runs under the two-screen configuration";
+    const QRect second = screens[1]->availableGeometry();
+    form.resize(400, 300);
+    const QRect over(second.right() + 1 - 300, 100, 1000, 600);
+    ASSERT_EQ(QGuiApplication::screenAt(over.center()), nullptr);
+    PlaceCentredOn(&form, over);
+    const QRect frame = FrameAt(&form, form.pos());
+    EXPECT_TRUE(second.contains(frame)) << frame.x() << "," << frame.y();
+    EXPECT_EQ(frame.right(), second.right()) << "as near the other's centre as the screen lets it";
+}
+
 } // namespace

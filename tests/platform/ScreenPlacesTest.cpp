@@ -34,6 +34,32 @@ TEST(ScreenPlaces, ATitleBarCountsWhenEnoughOfItToDragItLiesOnAnyScreen) {
     EXPECT_FALSE(TitleBarWithinReach({100, 100, 400, 24}, {})) << "no screen";
 }
 
+TEST(ScreenPlaces, ATitleBarIsFreeWithEnoughOfItUnderNoOtherWindow) {
+    const QRect titleBar(100, 100, 400, 24);
+    const struct {
+        const char* what;
+        std::vector<QRect> frames;
+        bool free;
+    } cases[] = {
+        {"no other window", {}, true},
+        {"a window beside it", {{500, 100, 300, 300}}, true},
+        {"a window over all but its last 100 pixels", {{0, 0, 400, 400}}, true},
+        {"a window over all but its last 99 pixels", {{0, 0, 401, 400}}, false},
+        {"two windows leaving 100 pixels between them",
+         {{0, 0, 200, 400}, {300, 110, 300, 100}},
+         true},
+        {"two windows leaving 99 pixels between them",
+         {{0, 0, 200, 400}, {299, 110, 300, 100}},
+         false},
+        {"overlapping windows over all of it", {{0, 0, 300, 400}, {250, 90, 300, 50}}, false},
+        {"a window whose bottom edge covers only its top row", {{0, 0, 1000, 101}}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TitleBarFree(titleBar, c.frames), c.free) << c.what;
+    EXPECT_TRUE(TitleBarFree({100, 100, 60, 24}, {{170, 0, 100, 400}})) << "narrow, wholly free";
+    EXPECT_FALSE(TitleBarFree({100, 100, 60, 24}, {{159, 0, 100, 400}})) << "narrow, partly under";
+}
+
 TEST(ScreenPlaces, AFrameIsBroughtWhollyOntoTheAreaWhenItFitsElseItsTitleBar) {
     const struct {
         const char* what;

@@ -24,7 +24,10 @@ protected:
         hiddenWindow.resize(400, 300);
         frameless.resize(300, 200);
     }
-    void TearDown() override { WindowsWithinReach::stop(); }
+    void TearDown() override {
+        WindowsWithinReach::stop();
+        SetFirstPlacement(nullptr);
+    }
 
     // Shows the window with its frame's corner at `corner`.
     static void showAt(QWidget& window, QPoint corner) {
@@ -45,13 +48,36 @@ TEST_F(WindowsWithinReachTest, AWindowOutOfReachComesWhollyOntoTheNearestScreenA
     ASSERT_NO_FATAL_FAILURE(showAt(mainWindow, QPoint(0, 0)));
     ASSERT_NO_FATAL_FAILURE(showAt(toolWindow, QPoint(2300, 400)));
     ASSERT_NO_FATAL_FAILURE(showAt(frameless, QPoint(1250, 700)));
+    const QPoint hiddenAt(2400, 500);
+    ASSERT_NO_FATAL_FAILURE(showAt(hiddenWindow, hiddenAt));
+    hiddenWindow.hide();
     WindowsWithinReach::bringBack({smaller});
     EXPECT_TRUE(smaller.contains(frameOf(toolWindow)))
         << toolWindow.frameGeometry().x() << "," << toolWindow.frameGeometry().y();
     EXPECT_TRUE(smaller.contains(frameOf(frameless)))
         << frameless.frameGeometry().x() << "," << frameless.frameGeometry().y();
-    // The hidden window is checked when it is shown again.
-    EXPECT_FALSE(hiddenWindow.isVisible());
+    // A hidden window is left where it stood, which is what the close stores; it is checked
+    // when it is shown again.
+    EXPECT_EQ(hiddenWindow.frameGeometry().topLeft(), hiddenAt);
+}
+
+// Brought wholly onto the screen the window would cover the main window's title bar: it goes
+// where the first placement puts it instead, when that lies on the screen.
+TEST_F(WindowsWithinReachTest, AWindowBroughtBackLandsOnNoOtherWindowsTitleBar) {
+    const QRect smaller(0, 0, 1280, 720);
+    const QPoint firstPlace(200, 300);
+    SetFirstPlacement([&](QWidget* window) -> std::optional<QPoint> {
+        return window == &toolWindow ? std::optional(firstPlace) : std::nullopt;
+    });
+    ASSERT_NO_FATAL_FAILURE(showAt(mainWindow, QPoint(0, 0)));
+    ASSERT_NO_FATAL_FAILURE(showAt(toolWindow, QPoint(2300, 0)));
+    // Wholly onto the screen, as the nearest place would put it, it lies on the title bar.
+    ASSERT_TRUE(FrameAt(&toolWindow, WhollyInside(frameOf(toolWindow), smaller))
+                    .intersects(TitleBarAt(&mainWindow, QPoint(0, 0))));
+    WindowsWithinReach::bringBack({smaller});
+    EXPECT_EQ(toolWindow.frameGeometry().topLeft(), firstPlace)
+        << toolWindow.frameGeometry().x() << "," << toolWindow.frameGeometry().y();
+    SetFirstPlacement(nullptr);
 }
 
 TEST_F(WindowsWithinReachTest, AWindowWithEnoughOfItsTitleBarOnAScreenStaysWhereItIs) {
