@@ -70,7 +70,7 @@ void PlaceClearOfKeptArea(QDialog* dialog, const QWidget* owner) {
     const QScreen* screen = owner ? owner->window()->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect area = screen->availableGeometry();
+    const QRect area = FreeAreaOf(screen);
     // The size the dialog would open with.
     if (!dialog->testAttribute(Qt::WA_Resized))
         dialog->adjustSize();

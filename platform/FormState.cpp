@@ -4,6 +4,7 @@
 #include "platform/IniFile.h"
 #include "platform/PlacingRecords.h"
 #include "platform/ScreenPlaces.h"
+#include "platform/WindowManagerSync.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -58,13 +59,13 @@ int TitleBarHeight(const QWidget* form) {
 
 QRect PrimaryScreenArea() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
+    return screen ? FreeAreaOf(screen) : QRect();
 }
 
 // The corner that brings the window back within reach of the screens of this moment; `corner`
 // when it is.
 QPoint WithinReach(const QWidget* form, QPoint corner) {
-    return BackWithinReach(FrameAt(form, corner), TitleBarAt(form, corner), AvailableScreenAreas())
+    return BackWithinReach(FrameAt(form, corner), TitleBarAt(form, corner), FreeScreenAreas())
         .value_or(corner);
 }
 
@@ -108,7 +109,7 @@ bool SaveFormState(QWidget* form) {
     ini.writeInteger(section, QStringLiteral("WindowState"), state);
     // A place out of reach on the screens of this run would be refused at the next start
     // anyway; the place stored before may still be the operator's.
-    if (TitleBarWithinReach(TitleBarAt(form, corner), AvailableScreenAreas())) {
+    if (TitleBarWithinReach(TitleBarAt(form, corner), FreeScreenAreas())) {
         ini.writeInteger(section, QStringLiteral("Left"), corner.x());
         ini.writeInteger(section, QStringLiteral("Top"), corner.y());
     }
@@ -153,7 +154,7 @@ void RestoreFormState(QWidget* form, int withSize) {
     // A window the operator cannot drag by its title bar on some screen, or that covers what
     // the operator needs of the main window, opens as on a first start.
     const bool usable = positionStored &&
-                        TitleBarWithinReach(TitleBarAt(form, stored), AvailableScreenAreas()) &&
+                        TitleBarWithinReach(TitleBarAt(form, stored), FreeScreenAreas()) &&
                         (!storedPlaceCheck || storedPlaceCheck(form, FrameAt(form, stored)));
     QPoint corner = stored;
     PlaceGiven given = PlaceGiven::Stored;
@@ -174,14 +175,14 @@ void PlaceCentredOn(QWidget* form, QPoint centre) {
     QRect frame = FrameAt(form, QPoint(0, 0));
     frame.moveCenter(centre);
     const QScreen* screen = QGuiApplication::screenAt(centre);
-    const QRect area = screen ? screen->availableGeometry() : PrimaryScreenArea();
+    const QRect area = screen ? FreeAreaOf(screen) : PrimaryScreenArea();
     const QPoint corner = WhollyInside(frame, area);
     PlaceForm(form, corner.x(), corner.y());
     PlacingRecords::placed(form, PlaceGiven::Centred);
 }
 
 void PlaceCentredOn(QWidget* form, const QRect& over) {
-    const QRect area = NearestArea(over, AvailableScreenAreas());
+    const QRect area = NearestArea(over, FreeScreenAreas());
     if (area.isEmpty()) {
         PlaceCentredOn(form, over.center());
         return;
@@ -196,7 +197,7 @@ void PlaceCentredOn(QWidget* form, const QRect& over) {
 void PlaceUnstoredForm(QWidget* form) {
     if (const std::optional<QPoint> stoodAt = StoodAt(form)) {
         const QPoint corner = stoodAt.value();
-        if (TitleBarWithinReach(TitleBarAt(form, corner), AvailableScreenAreas()) &&
+        if (TitleBarWithinReach(TitleBarAt(form, corner), FreeScreenAreas()) &&
             (!storedPlaceCheck || storedPlaceCheck(form, FrameAt(form, corner)))) {
             if (form->isVisible() && Framed(form) && form->frameGeometry().topLeft() == corner)
                 return;
@@ -247,11 +248,23 @@ QRect TitleBarAt(const QWidget* form, QPoint corner) {
     return QRect(corner, QSize(FrameAt(form, corner).width(), std::max(TitleBarHeight(form), 1)));
 }
 
-std::vector<QRect> AvailableScreenAreas() {
+QRect FreeAreaOf(const QScreen* screen) {
+    std::optional<QRect> workArea = WindowManagerSync::workArea();
+    if (workArea) {
+        // The window manager counts the X server's pixels; the toolkit's scaled screen keeps its
+        // corner where the server has it.
+        const QPoint corner = screen->geometry().topLeft();
+        const qreal ratio = screen->devicePixelRatio();
+        workArea = QRect(corner + (workArea->topLeft() - corner) / ratio, workArea->size() / ratio);
+    }
+    return FreeAreaOfScreen(screen->geometry(), workArea, screen->availableGeometry());
+}
+
+std::vector<QRect> FreeScreenAreas() {
     std::vector<QRect> areas;
     for (const QScreen* screen : QGuiApplication::screens())
-        if (!screen->availableGeometry().isEmpty())
-            areas.push_back(screen->availableGeometry());
+        if (const QRect area = FreeAreaOf(screen); !area.isEmpty())
+            areas.push_back(area);
     return areas;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+class QScreen;
 class QWidget;
 
 // A window's position in the settings file, in the section named after the window's object
@@ -69,8 +70,13 @@ QMargins FrameMargins(const QWidget* form);
 // frame of its own.
 QRect TitleBarAt(const QWidget* form, QPoint corner);
 
-// The screens' available areas (without panels), in screen coordinates.
-std::vector<QRect> AvailableScreenAreas();
+// The part of the screen windows may use, in screen coordinates: without the strips the window
+// manager keeps for panels, on a desk of several monitors as well (where the toolkit's available
+// area of a screen counts them in). Every place the program finds for a window lies in these.
+QRect FreeAreaOf(const QScreen* screen);
+
+// Every screen's free area (FreeAreaOf), in screen coordinates.
+std::vector<QRect> FreeScreenAreas();
 
 // Moves the window so that its frame lies wholly on the one of `areas` holding most of it, when
 // it fits there; a maximized, full-screen or minimized window stays as it is.

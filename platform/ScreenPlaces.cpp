@@ -83,3 +83,9 @@ std::optional<QPoint> BackWithinReach(const QRect& frame, const QRect& titleBar,
         return std::nullopt;
     return WhollyInside(frame, NearestArea(frame, areas));
 }
+
+QRect FreeAreaOfScreen(const QRect& geometry, const std::optional<QRect>& workArea,
+                       const QRect& fallback) {
+    const QRect free = workArea ? geometry.intersected(*workArea) : QRect();
+    return free.isEmpty() ? fallback : free;
+}

@@ -37,3 +37,10 @@ QRect NearestArea(const QRect& frame, const std::vector<QRect>& areas);
 // of them.
 std::optional<QPoint> BackWithinReach(const QRect& frame, const QRect& titleBar,
                                       const std::vector<QRect>& areas);
+
+// The part of a screen windows may use: the screen's `geometry` within the window manager's
+// `workArea`, what its panels' strips leave of the desk (one rectangle over all the screens).
+// Where the window manager tells none, or leaves nothing of this screen (a screen added that it
+// has not counted yet), `fallback`, the toolkit's own available area.
+QRect FreeAreaOfScreen(const QRect& geometry, const std::optional<QRect>& workArea,
+                       const QRect& fallback);

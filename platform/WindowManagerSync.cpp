@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMoveEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -14,8 +15,20 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
+
+struct WorkAreaListener {
+    QPointer<QObject> context;
+    std::function<void()> changed;
+};
+std::vector<WorkAreaListener> workAreaListeners;
+
+xcb_connection_t* X11Connection() {
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
     const xcb_intern_atom_cookie_t cookie =
@@ -91,7 +104,9 @@ public:
         : connection_(connection), frameExtents_(Atom(connection, "_NET_FRAME_EXTENTS")),
           wmState_(Atom(connection, "_NET_WM_STATE")),
           above_(Atom(connection, "_NET_WM_STATE_ABOVE")),
-          staysOnTop_(Atom(connection, "_NET_WM_STATE_STAYS_ON_TOP")) {}
+          staysOnTop_(Atom(connection, "_NET_WM_STATE_STAYS_ON_TOP")),
+          workArea_(Atom(connection, "_NET_WORKAREA")),
+          currentDesktop_(Atom(connection, "_NET_CURRENT_DESKTOP")) {}
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t" || frameExtents_ == XCB_ATOM_NONE)
@@ -100,6 +115,19 @@ public:
         if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
             return false;
         const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
+        if (property->atom != XCB_ATOM_NONE &&
+            (property->atom == workArea_ || property->atom == currentDesktop_)) {
+            // After the toolkit has handled it too: its screens' areas follow the same event.
+            QTimer::singleShot(0, this, [] {
+                std::erase_if(workAreaListeners,
+                              [](const WorkAreaListener& listener) { return !listener.context; });
+                const std::vector<WorkAreaListener> listeners = workAreaListeners;
+                for (const WorkAreaListener& listener : listeners)
+                    if (listener.context)
+                        listener.changed();
+            });
+            return false;
+        }
         if (property->atom != frameExtents_)
             return false;
         // Qt marks its frame as changed only once it has handled this event itself.
@@ -162,29 +190,45 @@ private:
     }
 
     xcb_connection_t* connection_;
-    xcb_atom_t frameExtents_, wmState_, above_, staysOnTop_;
+    xcb_atom_t frameExtents_, wmState_, above_, staysOnTop_, workArea_, currentDesktop_;
 };
+
+// The first `count` cardinals of the root window's property `name`; fewer when it holds fewer.
+std::vector<uint32_t> RootCardinals(xcb_connection_t* connection, const char* name,
+                                    uint32_t count) {
+    const xcb_atom_t atom = Atom(connection, name);
+    if (atom == XCB_ATOM_NONE)
+        return {};
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, screen->root, atom, XCB_ATOM_CARDINAL, 0, count);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    std::vector<uint32_t> values;
+    if (reply && reply->type == XCB_ATOM_CARDINAL && reply->format == 32) {
+        const auto* first = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        values.assign(first, first + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return values;
+}
 
 bool installed = false;
 
 } // namespace
 
 void WindowManagerSync::install() {
-    if (installed || !qApp)
-        return;
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
+    xcb_connection_t* connection = X11Connection();
+    if (installed || !connection)
         return;
     installed = true;
-    auto* sync = new Sync(x11->connection());
+    auto* sync = new Sync(connection);
     sync->setParent(qApp);
     qApp->installNativeEventFilter(sync);
     PlacingRecords::whenMapped([sync](QWindow* window) { sync->mapped(window); });
 }
 
 bool WindowManagerSync::startOperatorsDrag(QWindow* window, QPoint pressedAt, Qt::Edges edges) {
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = X11Connection();
     if (!connection || !window || !window->handle())
         return false;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
@@ -220,4 +264,24 @@ bool WindowManagerSync::startOperatorsDrag(QWindow* window, QPoint pressedAt, Qt
                    reinterpret_cast<const char*>(&event));
     xcb_flush(connection);
     return true;
+}
+
+std::optional<QRect> WindowManagerSync::workArea() {
+    xcb_connection_t* connection = X11Connection();
+    if (!connection)
+        return std::nullopt;
+    // Four cardinals a desktop, from the first desktop on.
+    const std::vector<uint32_t> shown = RootCardinals(connection, "_NET_CURRENT_DESKTOP", 1);
+    const uint32_t desktop = shown.empty() ? 0 : shown.front();
+    std::vector<uint32_t> areas = RootCardinals(connection, "_NET_WORKAREA", 4 * (desktop + 1));
+    if (areas.size() < 4 * (desktop + 1))
+        areas = RootCardinals(connection, "_NET_WORKAREA", 4);
+    if (areas.size() < 4)
+        return std::nullopt;
+    const auto* area = &areas[areas.size() - 4];
+    return QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3]));
+}
+
+void WindowManagerSync::whenWorkAreaChanges(QObject* context, std::function<void()> changed) {
+    workAreaListeners.push_back(WorkAreaListener{context, std::move(changed)});
 }

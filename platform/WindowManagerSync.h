@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QtCore/qnamespace.h>
 
+#include <functional>
+#include <optional>
+
+class QObject;
 class QWindow;
 
 // Keeps what the program knows of its windows, and what it asked of the window manager for them,
@@ -16,6 +21,9 @@ class QWindow;
 //   window manager that withdraws the hidden window only after the new showing was asked for
 //   erases the state that showing set, and the window opened as an ordinary one, under the
 //   windows that stay on top; once the window manager has mapped it, the state is asked again.
+// - What the window manager's panels leave of the desk (its work area) is read from the window
+//   manager itself: the toolkit leaves it out of a screen's available area as soon as there is
+//   more than one monitor.
 // Does nothing off X11.
 class WindowManagerSync {
 public:
@@ -28,4 +36,10 @@ public:
     // throws the window off by its own distance from the screen's corner. False off X11 or
     // without a window manager that does it.
     static bool startOperatorsDrag(QWindow* window, QPoint pressedAt, Qt::Edges edges = {});
+    // The window manager's work area on the desktop shown: the X screen less its panels'
+    // strips, in the X server's pixels. None off X11 or while the window manager tells none.
+    static std::optional<QRect> workArea();
+    // From install() on, `changed` is called (while `context` lives) after each change of the
+    // work area, as a panel comes, goes or changes, or another desktop is shown.
+    static void whenWorkAreaChanges(QObject* context, std::function<void()> changed);
 };

@@ -3,6 +3,7 @@
 #include "platform/FormState.h"
 #include "platform/PlacingRecords.h"
 #include "platform/ScreenPlaces.h"
+#include "platform/WindowManagerSync.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -18,7 +19,7 @@ std::function<QWidget*()> mainWindowOf;
 constexpr int AfterTheChangeMs = 2000;
 
 // Hears of every change of the screens and answers them once the burst is over: a monitor
-// unplugged changes the list, the sizes and the available areas one after another, and the
+// unplugged changes the list, the sizes and the free areas one after another, and the
 // screen removed is still listed while its removal is told.
 class ScreenChanges final : public QObject {
 public:
@@ -26,7 +27,7 @@ public:
         pending.setSingleShot(true);
         pending.setInterval(0);
         connect(&pending, &QTimer::timeout, this,
-                [] { WindowsWithinReach::bringBack(AvailableScreenAreas()); });
+                [] { WindowsWithinReach::bringBack(FreeScreenAreas()); });
         connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
             watch(screen);
             pending.start();
@@ -34,6 +35,9 @@ public:
         connect(qApp, &QGuiApplication::screenRemoved, this, [this] { pending.start(); });
         for (QScreen* screen : QGuiApplication::screens())
             watch(screen);
+        // A panel that comes on a desk of several monitors changes no screen's available area
+        // as the toolkit tells it.
+        WindowManagerSync::whenWorkAreaChanges(this, [this] { pending.start(); });
     }
 
 private:

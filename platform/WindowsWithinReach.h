@@ -20,7 +20,7 @@ public:
     static void follow(std::function<QWidget*()> mainWindow);
     // Stops following them.
     static void stop();
-    // What a change of the screens does, for the screen areas `areas` (available areas, in
+    // What a change of the screens does, for the screen areas `areas` (free areas, in
     // screen coordinates): each shown window out of reach there comes wholly onto the nearest,
     // the main window first.
     static void bringBack(const std::vector<QRect>& areas);

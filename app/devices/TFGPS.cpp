@@ -87,8 +87,8 @@ TFGPS::TFGPS(DeviceSettingsLinks* links, QWidget* parent)
     buildMonitorPage();
 
     auto* bottom = new QHBoxLayout();
-    LockStateCheck1 = named(new QCheckBox(QStringLiteral("SAVE && LOCK SETTINGS"), this),
-                            "LockStateCheck1");
+    LockStateCheck1 =
+        named(new QCheckBox(QStringLiteral("SAVE && LOCK SETTINGS"), this), "LockStateCheck1");
     QFont bold = LockStateCheck1->font();
     bold.setBold(true);
     LockStateCheck1->setFont(bold);
@@ -101,7 +101,7 @@ TFGPS::TFGPS(DeviceSettingsLinks* links, QWidget* parent)
     SettingTabs->setCurrentWidget(tGlobalSetting);
     resize(sizeHint().expandedTo(QSize(640, 520)));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        PlaceCentredOn(this, screen->availableGeometry().center());
+        PlaceCentredOn(this, FreeAreaOf(screen).center());
 
     connectHandlers();
     creating_ = true;
@@ -155,24 +155,34 @@ void TFGPS::buildPortPages() {
           "LogTime", "EnableDTR", "EnableRTS"},
          {&Port, &BaudRate, &DataWidth, &StopBits, &Parity, &Priority, &Delay, &NMEALog, &LogTime,
           &EnableDTR, &EnableRTS},
-         "GPSPortGroup", "GPS Port Settings", &GPSPortGroup, &GPSOptionalGroup,
-         "GPSOptionalGroup", &PortDevice, "PortDevice"},
+         "GPSPortGroup",
+         "GPS Port Settings",
+         &GPSPortGroup,
+         &GPSOptionalGroup,
+         "GPSOptionalGroup",
+         &PortDevice,
+         "PortDevice"},
         {SensorTabSheet,
          {"SPort", "SBaudRate", "SDataWidth", "SStopBits", "SParity", "SPriority", "SDelay",
           "SNMEALog", "SLogTime", "SEnableDTR", "SEnableRTS"},
          {&SPort, &SBaudRate, &SDataWidth, &SStopBits, &SParity, &SPriority, &SDelay, &SNMEALog,
           &SLogTime, &SEnableDTR, &SEnableRTS},
-         "SensorPortGroup", "NMEA Sensor Port Settings", &SensorPortGroup, &SensorOptionalGroup,
-         "SensorOptionalGroup", &SPortDevice, "SPortDevice"},
+         "SensorPortGroup",
+         "NMEA Sensor Port Settings",
+         &SensorPortGroup,
+         &SensorOptionalGroup,
+         "SensorOptionalGroup",
+         &SPortDevice,
+         "SPortDevice"},
     };
     const QString captions[11] = {
         QStringLiteral("Port"),       QStringLiteral("Baud Rate"), QStringLiteral("Data Width"),
         QStringLiteral("Stop Bits"),  QStringLiteral("Parity"),    QStringLiteral("Priority"),
         QStringLiteral("Delay (ms)"), QStringLiteral("NMEA Log"),  QStringLiteral("Log Time"),
         QStringLiteral("Enable DTR"), QStringLiteral("Enable RTS")};
-    const QStringList* choices[11] = {&ports,      &rates,    &widths,   &stops,
-                                      &parities,   &priorities, &delays, &switches,
-                                      &switches,   &switches, &switches};
+    const QStringList* choices[11] = {&ports,    &rates,      &widths,  &stops,
+                                      &parities, &priorities, &delays,  &switches,
+                                      &switches, &switches,   &switches};
     const QString initial[11] = {
         QStringLiteral("COM1"), QStringLiteral("9600"),  QStringLiteral("8"),
         QStringLiteral("1"),    QStringLiteral("None"),  QStringLiteral("Normal"),
@@ -181,8 +191,8 @@ void TFGPS::buildPortPages() {
 
     for (const PageControls& p : pages) {
         auto* layout = new QGridLayout(p.page);
-        *p.portGroup = named(new QGroupBox(QString::fromLatin1(p.portGroupCaption), p.page),
-                             p.portGroupName);
+        *p.portGroup =
+            named(new QGroupBox(QString::fromLatin1(p.portGroupCaption), p.page), p.portGroupName);
         *p.optionalGroup =
             named(new QGroupBox(QStringLiteral("Optional Settings"), p.page), p.optionalGroupName);
         auto* portForm = new QFormLayout(*p.portGroup);
@@ -213,14 +223,15 @@ void TFGPS::buildPortPages() {
     SensorEnabled =
         named(new QCheckBox(QStringLiteral("Sensor Enabled"), SensorTabSheet), "SensorEnabled");
     SensorSet = named(new QPushButton(QStringLiteral("SBES Set"), SensorTabSheet), "SensorSet");
-    SBESMessage = named(new QGroupBox(QStringLiteral("SBESMessage"), SensorTabSheet), "SBESMessage");
+    SBESMessage =
+        named(new QGroupBox(QStringLiteral("SBESMessage"), SensorTabSheet), "SBESMessage");
     auto* messageLayout = new QFormLayout(SBESMessage);
-    cSBESMessage = editableList(
-        SBESMessage, "cSBESMessage",
-        {QStringLiteral("Tavrin SMT"), QStringLiteral("NMEA DPT"), QStringLiteral("NMEA DBT"),
-         QStringLiteral("Tavrin XDR HI"), QStringLiteral("ODC HI"), QStringLiteral("Tavrin XDR LO"),
-         QStringLiteral("Tavrin XDR H/L"), QStringLiteral("OTHER")},
-        QStringLiteral("Tavrin SMT"));
+    cSBESMessage = editableList(SBESMessage, "cSBESMessage",
+                                {QStringLiteral("Tavrin SMT"), QStringLiteral("NMEA DPT"),
+                                 QStringLiteral("NMEA DBT"), QStringLiteral("Tavrin XDR HI"),
+                                 QStringLiteral("ODC HI"), QStringLiteral("Tavrin XDR LO"),
+                                 QStringLiteral("Tavrin XDR H/L"), QStringLiteral("OTHER")},
+                                QStringLiteral("Tavrin SMT"));
     eSBESFormat = named(new QLineEdit(SBESMessage), "eSBESFormat");
     eSBESFormat->setMaxLength(int(256));
     SBESFormatInfo = named(new QLabel(SBESMessage), "SBESFormatInfo");
@@ -228,8 +239,7 @@ void TFGPS::buildPortPages() {
     SBESFormatInfo->setProperty("designClass", QStringLiteral("TPanel"));
     messageLayout->addRow(label(QStringLiteral("Message"), SBESMessage, "cSBESMessage"),
                           cSBESMessage);
-    messageLayout->addRow(label(QStringLiteral("Format"), SBESMessage, "eSBESFormat"),
-                          eSBESFormat);
+    messageLayout->addRow(label(QStringLiteral("Format"), SBESMessage, "eSBESFormat"), eSBESFormat);
     messageLayout->addRow(QString(), SBESFormatInfo);
     sensorLayout->addWidget(SBESMessage, 1, 0, 1, 2);
     sensorLayout->addWidget(SensorEnabled, 2, 0);
@@ -258,8 +268,7 @@ void TFGPS::buildGeodeticPage() {
     DatumGroup = group("DatumGroup", "Datum", f);
     edNameOfDatum = edit(DatumGroup, f, "edNameOfDatum", "Name of Datum");
 
-    TransformationGroup =
-        group("TransformationGroup", "Transformation Parameters from WGS-84", f);
+    TransformationGroup = group("TransformationGroup", "Transformation Parameters from WGS-84", f);
     edRX = edit(TransformationGroup, f, "edRX", "X Rotation");
     edRY = edit(TransformationGroup, f, "edRY", "Y Rotation");
     edRZ = edit(TransformationGroup, f, "edRZ", "Z Rotation");

@@ -491,7 +491,7 @@ void TFNav::FormShow() {
 
     RestoreFormState(this, 1);
     // Stored on a larger screen, the status bar would lie below the edge of this one.
-    KeepWhollyOnItsScreen(this, AvailableScreenAreas());
+    KeepWhollyOnItsScreen(this, FreeScreenAreas());
     // The windows made visible with their creation were placed before this window had its
     // tool bars; a first start puts them clear of them now. A stored position stays as stored.
     for (QWidget* early : {static_cast<QWidget*>(Navset), static_cast<QWidget*>(fJoystick)})

@@ -77,7 +77,7 @@ std::optional<QPoint> PlaceOf(QWidget* form) {
         if (window != form && !window->isVisible())
             taken.push_back(FrameAt(window, window->frameGeometry().topLeft()));
     const QScreen* screen = FNav->screen();
-    const QRect screenArea = screen ? screen->availableGeometry() : QRect();
+    const QRect screenArea = screen ? FreeAreaOf(screen) : QRect();
     return PlaceClearOfControls(FrameAt(form, QPoint(0, 0)).size(),
                                 TitleBarAt(form, QPoint(0, 0)).height(), FNav->frameGeometry(),
                                 mapArea, screenArea, taken);
@@ -141,7 +141,7 @@ public:
         // After the event: the move that tells of the frame is being handled.
         QTimer::singleShot(0, FNav, [arrived] {
             if (arrived) {
-                KeepWhollyOnItsScreen(FNav, AvailableScreenAreas());
+                KeepWhollyOnItsScreen(FNav, FreeScreenAreas());
                 PlaceAgainNowThatTheMainWindowIsFramed();
                 NoMoreGuesses();
             } else {

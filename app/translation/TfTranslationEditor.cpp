@@ -132,7 +132,7 @@ TfTranslationEditor::TfTranslationEditor(QWidget* parent) : QWidget(parent, Qt::
     });
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        PlaceCentredOn(this, screen->availableGeometry().center());
+        PlaceCentredOn(this, FreeAreaOf(screen).center());
 }
 
 void TfTranslationEditor::showEvent(QShowEvent* event) {

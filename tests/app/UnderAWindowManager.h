@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFrame>
+#include <QMargins>
 #include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
@@ -28,13 +29,23 @@
 
 // Tests whose point is where windows open and which one is in front: offscreen there is no
 // window manager and no stacking, so such a test would pass whatever the program does. Each
-// runs once more in a process of its own, on a virtual X server of 1920 x 1080 under openbox;
-// the test's body runs there, with the program's windows made as at a start.
+// runs once more in a process of its own, on a virtual X server of 1920 x 1080 under openbox
+// (or a desk of two such monitors side by side); the test's body runs there, with the program's
+// windows made as at a start.
 class UnderAWindowManager : public StartedProgram {
+public:
+    enum class Desk {
+        OneMonitor,
+        // Two monitors of 1920 x 1080, the second right of the first: one X screen of
+        // 3840 x 1080 that the X server tells as two monitors, as a surveyor's desk does.
+        TwoMonitors,
+    };
+
 protected:
     // True inside that process: the test goes on there. Outside, runs the test there, fails when
-    // it fails there, and is false.
-    static bool insideAWindowManager() {
+    // it fails there, and is false. With `panelsAtStart`, another program's panels reserve strips
+    // of those widths along the X screen's edges before the test's process starts.
+    static bool insideAWindowManager(Desk desk = Desk::OneMonitor, QMargins panelsAtStart = {}) {
         if (qEnvironmentVariableIsSet("TAVRIN_INSIDE_WINDOW_MANAGER"))
             return true;
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -46,14 +57,29 @@ protected:
         desktop.setProcessChannelMode(QProcess::MergedChannels);
         // A display number of its own to start the search from: other tests start X servers too.
         const int firstDisplay = 200 + int(QCoreApplication::applicationPid() % 5000) * 3;
-        desktop.start(
-            QStringLiteral("xvfb-run"),
-            {QStringLiteral("-a"), QStringLiteral("-n"), QString::number(firstDisplay),
-             QStringLiteral("-s"), QStringLiteral("-screen 0 1920x1080x24 -dpi 96"),
-             QStringLiteral(TESTS_DIR "/app/run_under_window_manager.sh"),
-             QStringLiteral("--until-done"), QCoreApplication::applicationFilePath(),
-             QStringLiteral("--gtest_filter=%1.%2")
-                 .arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()))});
+        QStringList arguments{QStringLiteral("-a"), QStringLiteral("-n"),
+                              QString::number(firstDisplay), QStringLiteral("-s")};
+        if (desk == Desk::TwoMonitors)
+            // The monitors are set before the window manager connects: without it the server
+            // would start afresh, forgetting them, each time its last client leaves.
+            arguments << QStringLiteral("-screen 0 3840x1080x24 -dpi 96 -noreset")
+                      << QStringLiteral(TESTS_DIR "/app/run_under_window_manager.sh")
+                      << QStringLiteral("--monitors")
+                      << QStringLiteral("1920x1080+0+0 1920x1080+1920+0");
+        else
+            arguments << QStringLiteral("-screen 0 1920x1080x24 -dpi 96")
+                      << QStringLiteral(TESTS_DIR "/app/run_under_window_manager.sh");
+        if (!panelsAtStart.isNull())
+            arguments << QStringLiteral("--panel")
+                      << QStringLiteral(EDGE_PANEL " %1 %2 %3 %4")
+                             .arg(panelsAtStart.left())
+                             .arg(panelsAtStart.right())
+                             .arg(panelsAtStart.top())
+                             .arg(panelsAtStart.bottom());
+        arguments << QStringLiteral("--until-done") << QCoreApplication::applicationFilePath()
+                  << QStringLiteral("--gtest_filter=%1.%2")
+                         .arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()));
+        desktop.start(QStringLiteral("xvfb-run"), arguments);
         EXPECT_TRUE(desktop.waitForFinished(180000));
         const QByteArray output = desktop.readAll();
         EXPECT_EQ(desktop.exitCode(), 0) << output.toStdString();

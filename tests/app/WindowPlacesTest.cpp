@@ -3,6 +3,7 @@
 // lies wholly on the screen.
 #include "DevicePagesForTests.h"
 #include "UnderAWindowManager.h"
+#include "tests/support/EdgePanelWindows.h"
 
 #include "app/devices/TfJoystick.h"
 #include "app/ntrip/TfrmNTRIPSettings.h"
@@ -618,63 +619,15 @@ TEST_F(WindowPlaces, WindowsWithoutAStoredPlaceLeaveEveryTitleBarFree) {
 class EdgePanels {
 public:
     EdgePanels(int right, int bottom) : EdgePanels(0, right, 0, bottom) {}
-    EdgePanels(int left, int right, int top, int bottom) {
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        connection = x11 ? x11->connection() : nullptr;
-        if (!connection)
-            return;
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-        const int width = screen->width_in_pixels, height = screen->height_in_pixels;
-        const uint32_t last = uint32_t(height - 1), lastColumn = uint32_t(width - 1);
-        // Left, right, top, bottom, then where along each edge.
-        if (left > 0)
-            put({0, 0, left, height}, {uint32_t(left), 0, 0, 0, 0, last, 0, 0, 0, 0, 0, 0});
-        if (right > 0)
-            put({width - right, 0, right, height},
-                {0, uint32_t(right), 0, 0, 0, 0, 0, last, 0, 0, 0, 0});
-        if (top > 0)
-            put({0, 0, width, top}, {0, 0, uint32_t(top), 0, 0, 0, 0, 0, 0, lastColumn, 0, 0});
-        if (bottom > 0)
-            put({0, height - bottom, width, bottom},
-                {0, 0, 0, uint32_t(bottom), 0, 0, 0, 0, 0, 0, 0, lastColumn});
-        xcb_flush(connection);
-    }
-    ~EdgePanels() {
-        if (!connection)
-            return;
-        for (const xcb_window_t window : windows)
-            xcb_destroy_window(connection, window);
-        xcb_flush(connection);
-    }
-    EdgePanels(const EdgePanels&) = delete;
-    EdgePanels& operator=(const EdgePanels&) = delete;
+    EdgePanels(int left, int right, int top, int bottom)
+        : panels(X11Connection(), left, right, top, bottom) {}
 
 private:
-    xcb_connection_t* connection = nullptr;
-    std::vector<xcb_window_t> windows;
+    EdgePanelWindows panels;
 
-    void put(QRect place, const std::array<uint32_t, 12>& strut) {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-        const xcb_window_t window = xcb_generate_id(connection);
-        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root,
-                          int16_t(place.x()), int16_t(place.y()), uint16_t(place.width()),
-                          uint16_t(place.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                          screen->root_visual, 0, nullptr);
-        const xcb_atom_t dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_WINDOW_TYPE"),
-                            XCB_ATOM_ATOM, 32, 1, &dock);
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
-                            atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32, 12, strut.data());
-        xcb_map_window(connection, window);
-        windows.push_back(window);
-    }
-
-    xcb_atom_t atom(const char* name) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(reply);
-        return value;
+    static xcb_connection_t* X11Connection() {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        return x11 ? x11->connection() : nullptr;
     }
 };
 
@@ -873,27 +826,91 @@ TEST_F(WindowPlaces, TheMessageWindowCoversNoControlOfTheMainWindow) {
     coversNoControl();
 }
 
-// A panel strip along the top of the screen: a place stored under it counts as none at start,
-// as it does once the strip comes while the program runs.
-TEST_F(WindowPlaces, AStoredPlaceInAReservedStripOpensInTheFreeAreaAtStart) {
-    if (!insideAWindowManager())
+// The window manager's work area, what its panels leave of the desk; empty while it tells none.
+// Read from the X server, not through the program.
+QRect WorkAreaOfTheWindowManager() {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
+    xprop.waitForFinished(10000);
+    const QString text = QString::fromLatin1(xprop.readAllStandardOutput());
+    const QStringList fields = text.mid(text.indexOf('=') + 1).split(',');
+    if (!text.contains('=') || fields.size() < 4)
+        return QRect();
+    return QRect(fields[0].trimmed().toInt(), fields[1].trimmed().toInt(),
+                 fields[2].trimmed().toInt(), fields[3].trimmed().toInt());
+}
+
+// The screens' areas that no panel takes, by the window manager's word.
+std::vector<QRect> FreeAreasOfTheDesk() {
+    std::vector<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas.push_back(screen->geometry() & WorkAreaOfTheWindowManager());
+    return areas;
+}
+
+// Navigation Settings' title bar lies wholly in the free area, below a strip along the top.
+void ExpectNavigationSettingsBelowTheStrip(int stripHeight) {
+    const QRect frame = Navset->frameGeometry();
+    const QRect title(frame.topLeft(), QPoint(frame.right(), Navset->geometry().top() - 1));
+    EXPECT_TRUE(TitleBarWithinReach(title, FreeAreasOfTheDesk())) << frame.x() << "," << frame.y();
+    EXPECT_GE(frame.top(), stripHeight) << frame.x() << "," << frame.y();
+}
+
+// A panel strip along the top of the desk: a place stored under it counts as none at start, as
+// it does once the strip comes while the program runs. On one monitor, and on two, where the
+// toolkit's available area of a screen leaves out a panel that was there before the program.
+class AStoredPlaceInAReservedStrip
+    : public WindowPlaces,
+      public ::testing::WithParamInterface<UnderAWindowManager::Desk> {};
+
+TEST_P(AStoredPlaceInAReservedStrip, OpensInTheFreeAreaAtStart) {
+    constexpr int stripHeight = 150;
+    // There before the program, as a desktop's panel is.
+    if (!insideAWindowManager(GetParam(), QMargins(0, stripHeight, 0, 0)))
         return;
-    const EdgePanels strip(0, 0, 150, 0);
-    ASSERT_TRUE(WaitUntil([] {
-        return QGuiApplication::primaryScreen()->availableGeometry().top() == 150;
-    })) << "the window manager took no room for the strip";
+    ASSERT_EQ(QGuiApplication::screens().size(), GetParam() == Desk::TwoMonitors ? 2 : 1);
+    ASSERT_TRUE(WaitUntil([] { return WorkAreaOfTheWindowManager().top() == stripHeight; }))
+        << "the window manager took no room for the strip";
     storeWindowPlace(QStringLiteral("FNav"), 0, 200, 1000, 600);
     const QPoint inTheStrip(1593, 60);
     writeSetting(QStringLiteral("Navset"), QStringLiteral("Left"), QString::number(inTheStrip.x()));
     writeSetting(QStringLiteral("Navset"), QStringLiteral("Top"), QString::number(inTheStrip.y()));
     ASSERT_NO_FATAL_FAILURE(startFramed());
     ASSERT_TRUE(framed(Navset));
-    const QRect free = Navset->screen()->availableGeometry();
-    const QRect frame = Navset->frameGeometry();
-    const QRect title(frame.topLeft(), QPoint(frame.right(), Navset->geometry().top() - 1));
-    EXPECT_TRUE(TitleBarWithinReach(title, {free})) << frame.x() << "," << frame.y();
-    EXPECT_GE(frame.top(), free.top()) << frame.x() << "," << frame.y();
+    ExpectNavigationSettingsBelowTheStrip(stripHeight);
 }
+
+// Navigation Settings stands where it was stored, at the top of the desk; a panel strip comes
+// there: the window comes out from under it at once.
+TEST_P(AStoredPlaceInAReservedStrip, IsLeftWhenTheStripComesWhileTheProgramRuns) {
+    if (!insideAWindowManager(GetParam()))
+        return;
+    ASSERT_EQ(QGuiApplication::screens().size(), GetParam() == Desk::TwoMonitors ? 2 : 1);
+    storeWindowPlace(QStringLiteral("FNav"), 0, 200, 1000, 600);
+    const QPoint atTheTop(1593, 60);
+    writeSetting(QStringLiteral("Navset"), QStringLiteral("Left"), QString::number(atTheTop.x()));
+    writeSetting(QStringLiteral("Navset"), QStringLiteral("Top"), QString::number(atTheTop.y()));
+    ASSERT_NO_FATAL_FAILURE(startFramed());
+    ASSERT_TRUE(framed(Navset));
+    ASSERT_EQ(standsAt(Navset), atTheTop);
+    constexpr int stripHeight = 150;
+    const EdgePanels strip(0, 0, stripHeight, 0);
+    ASSERT_TRUE(WaitUntil([] { return WorkAreaOfTheWindowManager().top() == stripHeight; }))
+        << "the window manager took no room for the strip";
+    EXPECT_TRUE(WaitUntil([] { return Navset->frameGeometry().top() >= stripHeight; }) &&
+                settled(Navset));
+    ExpectNavigationSettingsBelowTheStrip(stripHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowPlaces, AStoredPlaceInAReservedStrip,
+                         ::testing::Values(UnderAWindowManager::Desk::OneMonitor,
+                                           UnderAWindowManager::Desk::TwoMonitors),
+                         [](const ::testing::TestParamInfo<UnderAWindowManager::Desk>& desk) {
+                             return desk.param == UnderAWindowManager::Desk::TwoMonitors
+                                        ? std::string("OnTwoMonitors")
+                                        : std::string("OnOneMonitor");
+                         });
 
 // The echogram, which stays on top, stands far from the main window: File > Open and Remote
 // Support, asked for at the main window, open on the main window, not on the echogram.

@@ -8,8 +8,23 @@
 # Usage (under xvfb-run): run_under_window_manager.sh WINDOWS PROGRAM [REPORT]
 # With --until-done, the command runs under the window manager to its own end instead, and the
 # script ends with its status: run_under_window_manager.sh --until-done COMMAND [ARGUMENTS...]
+# Either may be preceded by --monitors "WxH+X+Y ...": the X screen is told as those monitors
+# (RandR monitors, which the window manager and the program see as separate screens), each of
+# 96 dots per inch; the X server must then run with -noreset, or it forgets them. Then may come
+# --panel "COMMAND ARGUMENTS": another program's panel, run once the window manager has started;
+# the program starts once the window manager's work area has changed for it.
 set -u
 until_done=""
+monitors=""
+panel=""
+if [ "$1" = "--monitors" ]; then
+    monitors="$2"
+    shift 2
+fi
+if [ "$1" = "--panel" ]; then
+    panel="$2"
+    shift 2
+fi
 if [ "$1" = "--until-done" ]; then
     until_done=1
     shift
@@ -23,6 +38,25 @@ fi
 # unframed until some other X event wakes the window manager, which on a quiet virtual display
 # never comes. Its start command runs once it is through its start, so the program waits for it.
 scratch=$(mktemp -d)
+if [ -n "$monitors" ]; then
+    # The first monitor takes the screen's output, so that the server tells no monitor of the
+    # whole screen beside them.
+    output=$(xrandr | awk '/ connected/ { print $1; exit }')
+    for monitor in $monitors; do
+        width=${monitor%%x*}
+        rest=${monitor#*x}
+        height=${rest%%+*}
+        offset=${rest#*+}
+        # Millimetres for 96 dots per inch.
+        if ! xrandr --setmonitor "monitor-${offset/+/-}" \
+            "$width/$((width * 254 / 960))x$height/$((height * 254 / 960))+$offset" \
+            "${output:-none}" >/dev/null; then
+            echo "the X server took no monitor $monitor" >&2
+            exit 92
+        fi
+        output=none
+    done
+fi
 openbox --startup "touch $scratch/started" >"$scratch/openbox.log" 2>&1 &
 wm=$!
 # A window manager a test held up and could no longer let go on is let go on to end.
@@ -50,6 +84,16 @@ window_manager_state() {
 if ! wait_for '[ -e "$scratch/started" ]'; then
     window_manager_state
     exit 90
+fi
+if [ -n "$panel" ]; then
+    without_panel=$(xprop -root _NET_WORKAREA)
+    $panel &
+    panel_pid=$!
+    trap 'kill "$panel_pid" 2>/dev/null; kill "$wm" 2>/dev/null; kill -CONT "$wm" 2>/dev/null; rm -rf "$scratch"' EXIT
+    if ! wait_for '[ "$(xprop -root _NET_WORKAREA)" != "$without_panel" ]'; then
+        echo "the window manager took no room for the panel" >&2
+        exit 93
+    fi
 fi
 if [ -n "$until_done" ]; then
     # A test may hold the window manager up for a moment, as a busy machine does.

@@ -132,4 +132,31 @@ TEST(ScreenPlaces, AWindowOutOfReachGoesWhollyOntoTheNearestScreenAndOneWithinRe
     }
 }
 
+TEST(ScreenPlaces, AScreensFreeAreaLeavesOutThePanelsStripsTheWindowManagerTells) {
+    // What the toolkit tells of a screen when it leaves the window manager's word aside.
+    const QRect toolkits(0, 0, 1920, 1080);
+    const struct {
+        const char* what;
+        QRect screen;
+        std::optional<QRect> workArea;
+        QRect free;
+    } cases[] = {
+        {"a strip along the top of the desk, on the primary", Primary, QRect(0, 150, 3200, 930),
+         QRect(0, 150, 1920, 930)},
+        {"the same strip, on the second monitor", Second, QRect(0, 150, 3200, 930),
+         QRect(1920, 150, 1280, 874)},
+        {"a panel on the desk's right edge, on the primary", Primary, QRect(0, 0, 3150, 1080),
+         Primary},
+        {"the same panel, on the second monitor", Second, QRect(0, 0, 3150, 1080),
+         QRect(1920, 0, 1230, 1024)},
+        {"no panel", Primary, QRect(0, 0, 3200, 1080), Primary},
+        {"no work area told", Second, std::nullopt, toolkits},
+        {"a work area that leaves nothing of the screen", Second, QRect(0, 0, 1920, 1080),
+         toolkits},
+        {"an empty work area", Primary, QRect(), toolkits},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FreeAreaOfScreen(c.screen, c.workArea, toolkits), c.free) << c.what;
+}
+
 } // namespace
