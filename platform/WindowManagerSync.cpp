@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace {
@@ -81,21 +82,23 @@ QPoint StandsOnTheServer(xcb_connection_t* connection, const QWindow* window) {
 // copies it only while it handles a move of the window, so it is given one where it stands.
 // While the window manager still moves the window, the move on its way does that: a frame
 // known with the place from before it would put the window's controls where they no longer are.
-void TakeTheFrame(xcb_connection_t* connection, QWindow* window) {
+// False when the window stands elsewhere on the server than Qt has it.
+bool TakeTheFrame(xcb_connection_t* connection, QWindow* window) {
     QWidget* widget = WidgetOf(window);
     if (!widget || !widget->isVisible())
-        return;
+        return true;
     if (StandsOnTheServer(connection, window) !=
         window->geometry().topLeft() * window->devicePixelRatio())
-        return;
+        return false;
     const QRect inner = widget->geometry();
     const QRect outer = widget->frameGeometry();
     const QMargins known(inner.left() - outer.left(), inner.top() - outer.top(),
                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
     if (window->frameMargins() == known)
-        return;
+        return true;
     QMoveEvent standing(window->position(), window->position());
     QCoreApplication::sendEvent(window, &standing);
+    return true;
 }
 
 class Sync final : public QObject, public QAbstractNativeEventFilter {
@@ -112,7 +115,20 @@ public:
         if (type != "xcb_generic_event_t" || frameExtents_ == XCB_ATOM_NONE)
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        const uint8_t kind = event->response_type & 0x7f;
+        if (kind == XCB_CONFIGURE_NOTIFY) {
+            const auto* configure = static_cast<const xcb_configure_notify_event_t*>(message);
+            const auto asked = asked_.find(configure->window);
+            // A notice sent once the request was handled (sequence numbers wrap at 16 bits):
+            // the answer, or a move the window manager made since.
+            if (asked != asked_.end() &&
+                uint16_t(event->sequence - uint16_t(asked->second)) < 0x8000) {
+                asked_.erase(asked);
+                takeTheFrameLater(configure->window, false);
+            }
+            return false;
+        }
+        if (kind != XCB_PROPERTY_NOTIFY)
             return false;
         const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
         if (property->atom != XCB_ATOM_NONE &&
@@ -130,19 +146,13 @@ public:
         }
         if (property->atom != frameExtents_)
             return false;
-        // Qt marks its frame as changed only once it has handled this event itself.
-        const xcb_window_t id = property->window;
-        QTimer::singleShot(0, this, [this, id] {
-            for (QWindow* window : QGuiApplication::topLevelWindows())
-                if (window->handle() && xcb_window_t(window->winId()) == id)
-                    TakeTheFrame(connection_, window);
-        });
+        takeTheFrameLater(property->window, true);
         return false;
     }
 
     // The window manager has mapped the window anew (the placing records tell).
     void mapped(QWindow* window) {
-        TakeTheFrame(connection_, window);
+        takeTheFrame(window, true);
         const Qt::WindowFlags flags = window->flags();
         if (flags.testFlag(Qt::WindowStaysOnTopHint) &&
             !flags.testFlag(Qt::X11BypassWindowManagerHint) && !keptOnTop(window)) {
@@ -153,6 +163,35 @@ public:
     }
 
 private:
+    // Qt takes the frame and the place from the window system only once it has handled the
+    // event itself.
+    void takeTheFrameLater(xcb_window_t id, bool mayAsk) {
+        QTimer::singleShot(0, this, [this, id, mayAsk] {
+            for (QWindow* window : QGuiApplication::topLevelWindows())
+                if (window->handle() && xcb_window_t(window->winId()) == id)
+                    takeTheFrame(window, mayAsk);
+        });
+    }
+
+    // Qt reads a window's place on the screen when it handles a notice of its configuration,
+    // from the server as it is then. A notice the window manager caused while it framed the
+    // window (its border taken away), handled after the window went into the new frame and
+    // before the frame was put in its place, leaves Qt with the frame's passing place (the
+    // screen's corner) and a frame of one pixel; the window manager, which placed the window
+    // where it was asked, tells nothing more. Qt then starts drags from the wrong place and the
+    // window's frame is wrong. The window manager is asked where the window stands, as a client
+    // asks by a configure request that changes nothing; its answer comes after any move of its
+    // own already on its way, so it never brings back a place the window has left.
+    void takeTheFrame(QWindow* window, bool mayAsk) {
+        if (TakeTheFrame(connection_, window) || !mayAsk)
+            return;
+        const xcb_window_t id = xcb_window_t(window->winId());
+        const uint32_t noBorder[] = {0};
+        asked_[id] = xcb_configure_window(connection_, id, XCB_CONFIG_WINDOW_BORDER_WIDTH, noBorder)
+                         .sequence;
+        xcb_flush(connection_);
+    }
+
     // The state the window manager holds for the window says it stays on top.
     bool keptOnTop(QWindow* window) const {
         if (wmState_ == XCB_ATOM_NONE || above_ == XCB_ATOM_NONE)
@@ -191,6 +230,8 @@ private:
 
     xcb_connection_t* connection_;
     xcb_atom_t frameExtents_, wmState_, above_, staysOnTop_, workArea_, currentDesktop_;
+    // The windows the window manager was asked about, with the request's sequence number.
+    std::map<xcb_window_t, unsigned int> asked_;
 };
 
 // The first `count` cardinals of the root window's property `name`; fewer when it holds fewer.

@@ -17,6 +17,11 @@ class QWindow;
 //   gives the window. Qt takes the frame only with a move or a resize of the window: a frame
 //   added or changed while the window stood still (mapped where it was asked to stand, a border
 //   given back) stayed unknown, and places were taken and stored without it.
+// - A window's place as Qt has it follows where the window stands on the server. Qt reads it
+//   when it handles a notice of the window's configuration; handled while the window manager
+//   framed the window, such a notice left Qt with the new frame's passing place (the screen's
+//   corner) and a frame of one pixel, and nothing came after it. The window manager is then
+//   asked where the window stands.
 // - A window that stays on top still does when it is shown again right after being hidden. A
 //   window manager that withdraws the hidden window only after the new showing was asked for
 //   erases the state that showing set, and the window opened as an ordinary one, under the

@@ -287,6 +287,26 @@ protected:
         bool moved_ = false;
     };
 
+    // Where the window's native window stands on the X server, and its size.
+    static QRect onTheServer(QWidget* window) {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11 || !window->windowHandle())
+            return {};
+        xcb_connection_t* connection = x11->connection();
+        const auto id = xcb_window_t(window->windowHandle()->winId());
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        xcb_translate_coordinates_reply_t* corner = xcb_translate_coordinates_reply(
+            connection, xcb_translate_coordinates(connection, id, root, 0, 0), nullptr);
+        xcb_get_geometry_reply_t* size =
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
+        const QRect rect = corner && size
+                               ? QRect(corner->dst_x, corner->dst_y, size->width, size->height)
+                               : QRect();
+        free(corner);
+        free(size);
+        return rect;
+    }
+
     static QPoint storedPlace(const char* window) {
         const IniFile ini(TestEnvironment::settingsFile());
         return QPoint(ini.readInteger(QLatin1String(window), QStringLiteral("Left"), -1),
@@ -751,10 +771,25 @@ TEST_F(WindowPlacesWhileSurveying,
                 << stood.text();
             ASSERT_TRUE(settled(other));
         }
-        // A sounding, as the sounder sends them all along: silent too long on a busy machine,
-        // it would be reported and the echogram shown anew.
+        // Soundings, as the sounder sends them all along: silent for five seconds on a busy
+        // machine, it would be reported and the echogram hidden during its drag.
         ASSERT_TRUE(echoSounder.write("$SDDBT,32.8,f,10.0,M,5.4,F\r\n"));
+        QTimer sounder;
+        QObject::connect(&sounder, &QTimer::timeout,
+                         [this] { echoSounder.write("$SDDBT,32.8,f,10.0,M,5.4,F\r\n"); });
+        sounder.start(1000);
         ASSERT_TRUE(settled(fWaterfal));
+        // The program knows the echogram, which has no frame of its own, where the X server
+        // has it: the drag starts from there.
+        const QRect served = onTheServer(fWaterfal);
+        ASSERT_TRUE(WaitUntil([&] {
+            return fWaterfal->frameGeometry() == served &&
+                   fWaterfal->windowHandle()->geometry() == served;
+        })) << "on the server at "
+            << served.x() << "," << served.y() << " " << served.width() << "x" << served.height()
+            << ", known at " << framesOf({fWaterfal}) << "its native window at "
+            << fWaterfal->windowHandle()->geometry().x() << ","
+            << fWaterfal->windowHandle()->geometry().y();
         const QPoint by = towardsTheMiddle(fWaterfal, {230, 170});
         const QPoint dropped = standsAt(fWaterfal) + by;
         const PlacesStood stood(fWaterfal);
