@@ -71,7 +71,8 @@ void BM_DayOfFixesThroughTheTrackRecorder(benchmark::State& state) {
                 const GridFix fix = DayFix(i);
                 recorder.Offer(canvas, fix.east, fix.north, fix.quality, settings);
             }
-            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            seconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
             state.PauseTiming();
             shapes = canvas.Shapes.size();
             recorded = recorder.ShapeCount();
@@ -110,7 +111,8 @@ void BM_DayOfPlainLineAdds(benchmark::State& state) {
                 canvas.DrawLine(fix.east, fix.north, previous.east, previous.north, layer);
                 previous = fix;
             }
-            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            seconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
             state.PauseTiming();
             shapes = canvas.Shapes.size();
             rss = ResidentMegabytes();

@@ -11,8 +11,8 @@
 #include "tools/devsim/PseudoTerminal.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QThread>
@@ -38,7 +38,9 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 int64_t NowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               SteadyClock::now().time_since_epoch())
+        .count();
 }
 
 // Accepts one client, answers "ICY 200 OK" and sends `count` blocks of `size` bytes every
@@ -206,7 +208,8 @@ void BM_WindowBound(benchmark::State& state) {
         PseudoTerminal receiverDevice, outputDevice;
         {
             IniFile ini(AppPaths::settingsFile());
-            ini.writeString("SERIAL_PORTS", "COM2", QString::fromStdString(outputDevice.devicePath()));
+            ini.writeString("SERIAL_PORTS", "COM2",
+                            QString::fromStdString(outputDevice.devicePath()));
         }
         SerialLineSettings line;
         line.baudRate = 115200;
@@ -238,8 +241,16 @@ void BM_WindowBound(benchmark::State& state) {
 } // namespace
 
 // 1 KB every 100 ms for 6 s, then 4095-byte bursts every 20 ms for 3 s.
-BENCHMARK(BM_BareClient)->Args({1024, 100, 60})->Args({4095, 20, 150})->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowBound)->Args({1024, 100, 60})->Args({4095, 20, 150})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareClient)
+    ->Args({1024, 100, 60})
+    ->Args({4095, 20, 150})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowBound)
+    ->Args({1024, 100, 60})
+    ->Args({4095, 20, 150})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

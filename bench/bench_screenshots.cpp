@@ -39,9 +39,15 @@ QImage BusyMap() {
         const int w = random.bounded(2, 30);
         const int h = random.bounded(2, 30);
         switch (i % 3) {
-        case 0: painter.drawLine(x, y, x + w, y + h); break;
-        case 1: painter.drawRect(x, y, w, h); break;
-        default: painter.drawEllipse(x, y, w, h); break;
+        case 0:
+            painter.drawLine(x, y, x + w, y + h);
+            break;
+        case 1:
+            painter.drawRect(x, y, w, h);
+            break;
+        default:
+            painter.drawEllipse(x, y, w, h);
+            break;
         }
     }
     return image;
@@ -91,7 +97,8 @@ void BM_ImageMagickLevel9Png(benchmark::State& state) {
     const QString png = folder.filePath(QStringLiteral("out.png"));
     Map().convertToFormat(QImage::Format_RGB888).save(ppm, "PPM");
     const std::string command = std::string(ImageMagick) + " '" + ppm.toStdString() +
-                                "' -define png:color-type=2 -quality 95 '" + png.toStdString() + "'";
+                                "' -define png:color-type=2 -quality 95 '" + png.toStdString() +
+                                "'";
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("convert failed");

@@ -34,8 +34,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -95,7 +95,6 @@ private:
     std::thread thread_;
 };
 
-
 // The program's own event loop, as it runs between the operator's clicks.
 void RunEventLoopFor(double seconds) {
     QEventLoop loop;
@@ -118,15 +117,14 @@ void WriteSessionSettings(const PseudoTerminal& receiver, const PseudoTerminal& 
 // The device settings window as the operator fills it in before Start: the receiver on COM1,
 // the sounder (NMEA DPT) on COM2, the example datum projected on transverse Mercator.
 void FillDevicePages() {
-    const QStringList page = {"9600", "8", "1", "None", "Normal", "5", "False", "False", "True", "True"};
-    QComboBox* const gnss[10] = {FGPS->BaudRate, FGPS->DataWidth, FGPS->StopBits,
-                                 FGPS->Parity,   FGPS->Priority,  FGPS->Delay,
-                                 FGPS->NMEALog,  FGPS->LogTime,   FGPS->EnableDTR,
-                                 FGPS->EnableRTS};
-    QComboBox* const sensor[10] = {FGPS->SBaudRate, FGPS->SDataWidth, FGPS->SStopBits,
-                                   FGPS->SParity,   FGPS->SPriority,  FGPS->SDelay,
-                                   FGPS->SNMEALog,  FGPS->SLogTime,   FGPS->SEnableDTR,
-                                   FGPS->SEnableRTS};
+    const QStringList page = {"9600", "8",     "1",     "None", "Normal",
+                              "5",    "False", "False", "True", "True"};
+    QComboBox* const gnss[10] = {FGPS->BaudRate,  FGPS->DataWidth, FGPS->StopBits, FGPS->Parity,
+                                 FGPS->Priority,  FGPS->Delay,     FGPS->NMEALog,  FGPS->LogTime,
+                                 FGPS->EnableDTR, FGPS->EnableRTS};
+    QComboBox* const sensor[10] = {
+        FGPS->SBaudRate, FGPS->SDataWidth, FGPS->SStopBits, FGPS->SParity,    FGPS->SPriority,
+        FGPS->SDelay,    FGPS->SNMEALog,   FGPS->SLogTime,  FGPS->SEnableDTR, FGPS->SEnableRTS};
     FGPS->Port->setCurrentText(QStringLiteral("COM1"));
     FGPS->SPort->setCurrentText(QStringLiteral("COM2"));
     for (int i = 0; i < 10; ++i) {
@@ -135,13 +133,17 @@ void FillDevicePages() {
     }
     const GeodeticTexts datum = ExampleLocalDatum();
     const std::pair<QLineEdit*, const std::string*> edits[] = {
-        {FGPS->edSMA, &datum.edSMA},     {FGPS->edIF, &datum.edIF},     {FGPS->edRX, &datum.edRX},
-        {FGPS->edRY, &datum.edRY},       {FGPS->edRZ, &datum.edRZ},     {FGPS->edSX, &datum.edSX},
-        {FGPS->edSY, &datum.edSY},       {FGPS->edSZ, &datum.edSZ},     {FGPS->edPPM, &datum.edPPM},
-        {FGPS->edCM, &datum.edCM},       {FGPS->edRL, &datum.edRL},     {FGPS->edSF, &datum.edSF},
-        {FGPS->edFE, &datum.edFE},       {FGPS->edFN, &datum.edFN},     {FGPS->eLCCSP1, &datum.eLCCSP1},
-        {FGPS->eLCCSP2, &datum.eLCCSP2}, {FGPS->eLCCSF, &datum.eLCCSF}, {FGPS->eLCCCP, &datum.eLCCCP},
-        {FGPS->eLCCM, &datum.eLCCM},     {FGPS->eLCCFE, &datum.eLCCFE}, {FGPS->eLCCFN, &datum.eLCCFN}};
+        {FGPS->edSMA, &datum.edSMA},     {FGPS->edIF, &datum.edIF},
+        {FGPS->edRX, &datum.edRX},       {FGPS->edRY, &datum.edRY},
+        {FGPS->edRZ, &datum.edRZ},       {FGPS->edSX, &datum.edSX},
+        {FGPS->edSY, &datum.edSY},       {FGPS->edSZ, &datum.edSZ},
+        {FGPS->edPPM, &datum.edPPM},     {FGPS->edCM, &datum.edCM},
+        {FGPS->edRL, &datum.edRL},       {FGPS->edSF, &datum.edSF},
+        {FGPS->edFE, &datum.edFE},       {FGPS->edFN, &datum.edFN},
+        {FGPS->eLCCSP1, &datum.eLCCSP1}, {FGPS->eLCCSP2, &datum.eLCCSP2},
+        {FGPS->eLCCSF, &datum.eLCCSF},   {FGPS->eLCCCP, &datum.eLCCCP},
+        {FGPS->eLCCM, &datum.eLCCM},     {FGPS->eLCCFE, &datum.eLCCFE},
+        {FGPS->eLCCFN, &datum.eLCCFN}};
     for (const auto& [edit, text] : edits)
         edit->setText(QString::fromStdString(*text));
     FGPS->cbUseTMProjection->setChecked(true);

@@ -43,8 +43,8 @@ void LibrarySscanf(benchmark::State& state, const Sample& sample) {
     const std::string line = sample.line;
     double values[4];
     for (auto _ : state) {
-        benchmark::DoNotOptimize(std::sscanf(line.c_str(), format.c_str(), &values[0],
-                                             &values[1], &values[2], &values[3]));
+        benchmark::DoNotOptimize(std::sscanf(line.c_str(), format.c_str(), &values[0], &values[1],
+                                             &values[2], &values[3]));
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(int64_t(state.iterations()));
@@ -54,8 +54,8 @@ int Register() {
     for (const Sample& sample : Samples) {
         benchmark::RegisterBenchmark((std::string("ScanSounderLine/") + sample.name).c_str(),
                                      Restricted, sample);
-        benchmark::RegisterBenchmark((std::string("sscanf/") + sample.name).c_str(),
-                                     LibrarySscanf, sample);
+        benchmark::RegisterBenchmark((std::string("sscanf/") + sample.name).c_str(), LibrarySscanf,
+                                     sample);
     }
     return 0;
 }

@@ -17,14 +17,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
 
 const char* kProjPipeline =
     "+proj=pipeline +step +proj=cart +ellps=WGS84 +step +inv +proj=helmert "
@@ -46,8 +45,9 @@ const std::vector<Fix>& Fixes() {
             char ns, ew, body[200];
             const std::string lat = NmeaCoordinate(latitude, false, &ns);
             const std::string lon = NmeaCoordinate(longitude, true, &ew);
-            std::snprintf(body, sizeof body, "GPGGA,101010.%02d,%s,%c,%s,%c,4,12,0.8,%.3f,M,36.2,M,,",
-                          i % 100, lat.c_str(), ns, lon.c_str(), ew, 38.0 + i * 0.001);
+            std::snprintf(body, sizeof body,
+                          "GPGGA,101010.%02d,%s,%c,%s,%c,4,12,0.8,%.3f,M,36.2,M,,", i % 100,
+                          lat.c_str(), ns, lon.c_str(), ew, 38.0 + i * 0.001);
             f.push_back({latitude, longitude, NmeaSentence(body)});
         }
         return f;
@@ -147,7 +147,8 @@ void BM_BareOpenAppendCloseSameBytes(benchmark::State& state) {
     const std::string surveyPath = folder + "/c.csv";
     const std::string xyzPath = folder + "/x.csv";
     for (auto _ : state) {
-        for (const auto& [path, bytes] : {std::pair{&surveyPath, &survey}, std::pair{&xyzPath, &xyz}}) {
+        for (const auto& [path, bytes] :
+             {std::pair{&surveyPath, &survey}, std::pair{&xyzPath, &xyz}}) {
             const int fd = ::open(path->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
             benchmark::DoNotOptimize(::write(fd, bytes->data(), bytes->size()));
             ::close(fd);

@@ -30,7 +30,8 @@ namespace {
 std::map<std::string, std::string> Entries(const char* prefix) {
     std::map<std::string, std::string> entries;
     for (int i = 0; i < 5000; ++i)
-        entries["Caption number " + std::to_string(i)] = std::string(prefix) + " \xC3\xA7\xC4\x9F " + std::to_string(i);
+        entries["Caption number " + std::to_string(i)] =
+            std::string(prefix) + " \xC3\xA7\xC4\x9F " + std::to_string(i);
     return entries;
 }
 
@@ -39,8 +40,10 @@ struct Fixture {
     Fixture() {
         AppPaths::setApplicationFolder(folder.path().toStdString());
         std::filesystem::create_directories(AppPaths::languagesFolder());
-        WriteFileAtomically(AppPaths::languagesFolder() + "tr.json", LanguageFileBytes(Entries("tr")));
-        WriteFileAtomically(AppPaths::languagesFolder() + "de.json", LanguageFileBytes(Entries("de")));
+        WriteFileAtomically(AppPaths::languagesFolder() + "tr.json",
+                            LanguageFileBytes(Entries("tr")));
+        WriteFileAtomically(AppPaths::languagesFolder() + "de.json",
+                            LanguageFileBytes(Entries("de")));
         WriteFileAtomically(AppPaths::languagesFolder() + "xx.json", "{}");
         CreateApplicationWindows();
         synthetic = std::make_unique<QWidget>(nullptr, Qt::Window);

@@ -42,9 +42,9 @@ void BM_VesselSymbolAtTheCircleCapRedrawnAndRendered(benchmark::State& state) {
 }
 BENCHMARK(BM_VesselSymbolAtTheCircleCapRedrawnAndRendered)
     ->ArgNames({"step_m", "pen"})
-    ->Args({2, 1})   // circles up to 208 m (200 pixels), thin pen
-    ->Args({2, 2})   // the same with the designed pen width
-    ->Args({10, 1})  // the designed step: outer circles up to 1 km, beyond the view
+    ->Args({2, 1})  // circles up to 208 m (200 pixels), thin pen
+    ->Args({2, 2})  // the same with the designed pen width
+    ->Args({10, 1}) // the designed step: outer circles up to 1 km, beyond the view
     ->Args({10, 2})
     ->Unit(benchmark::kMillisecond);
 

@@ -28,8 +28,8 @@
 // their own that the model owns and forwards to; the model's sources are split by concern
 // (CanvasModel.cpp layers and fonts, CanvasModelView.cpp the world window and the overlays,
 // CanvasModelShapes.cpp making and changing shapes, CanvasModelEditing.cpp deleting, selecting
-// and the polyline drawing). The control TTavrinCanvas is this model plus a Qt widget; tests use the
-// model alone.
+// and the polyline drawing). The control TTavrinCanvas is this model plus a Qt widget; tests use
+// the model alone.
 //
 // Shapes and layers are addressed by integer ids. An id that no shape or layer has gives a
 // fixed default (-1 for ids, the record's default for attributes) or does nothing: none of

@@ -9,8 +9,7 @@ using canvas_model::ListHas;
 
 // ---- Deleting -------------------------------------------------------------------------------
 
-void CanvasModel::DeleteShapesWhere(const std::function<bool(const TTShape&)>& picks,
-                                    size_t from) {
+void CanvasModel::DeleteShapesWhere(const std::function<bool(const TTShape&)>& picks, size_t from) {
     if (SelectedIds.empty()) {
         Shapes.DeleteIf(picks, from);
     } else {

@@ -142,9 +142,8 @@ void CanvasModel::Update() {
 }
 
 CanvasModel::BackBufferFields CanvasModel::ShownFields() const {
-    return {PlanWorldLeft, PlanWorldRight, PlanWorldTop, PlanWorldBottom, BackColor,
-            GridVisible,   GridAutoScale,  GridSpacingX, GridSpacingY,    GridColor,
-            GridOnTop};
+    return {PlanWorldLeft, PlanWorldRight, PlanWorldTop, PlanWorldBottom, BackColor, GridVisible,
+            GridAutoScale, GridSpacingX,   GridSpacingY, GridColor,       GridOnTop};
 }
 
 void CanvasModel::RefreshChanged() {

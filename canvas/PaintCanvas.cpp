@@ -21,8 +21,8 @@ uint32_t ToPixel(uint32_t colour) {
 inline uint32_t BlendInk(uint32_t pixel, uint32_t ink, uint32_t coverage) {
     const uint32_t keep = 255 - coverage;
     const auto channel = [&](int shift) {
-        return (((ink >> shift) & 0xFFu) * coverage + ((pixel >> shift) & 0xFFu) * keep + 127) /
-               255 << shift;
+        return (((ink >> shift) & 0xFFu) * coverage + ((pixel >> shift) & 0xFFu) * keep + 127) / 255
+               << shift;
     };
     return 0xFF000000u | channel(16) | channel(8) | channel(0);
 }
@@ -374,12 +374,11 @@ void PaintCanvas::TextOut(int x, int y, const QString& text) {
         if (!CachedTexts_ && TextKeeping_ == TextKeeping::Map)
             CachedTexts_ = &TextCache_->TableFor(Font_);
         const TextImageCache::Entry& entry =
-            TextKeeping_ == TextKeeping::LastFew      ? TextCache_->Recent(Font_, Metrics(), text)
-            : TextKeeping_ == TextKeeping::WhileDrawn ? TextCache_->WhileDrawn(Font_, Metrics(), text)
-                                                      : TextCache_->Get(
-                                                            *static_cast<TextImageCache::Table*>(
-                                                                CachedTexts_),
-                                                            Font_, Metrics(), text);
+            TextKeeping_ == TextKeeping::LastFew ? TextCache_->Recent(Font_, Metrics(), text)
+            : TextKeeping_ == TextKeeping::WhileDrawn
+                ? TextCache_->WhileDrawn(Font_, Metrics(), text)
+                : TextCache_->Get(*static_cast<TextImageCache::Table*>(CachedTexts_), Font_,
+                                  Metrics(), text);
         const int left = x - entry.Offset;
         const int top = y - entry.Offset;
         Touch(left, top, left + entry.Width, top + entry.Height, 1);
@@ -606,9 +605,8 @@ const TextImageCache::Entry& TextImageCache::Recent(const QFont& font, const QFo
     return oldest.Ink;
 }
 
-const TextImageCache::Entry& TextImageCache::WhileDrawn(const QFont& font,
-                                                        const QFontMetrics& metrics,
-                                                        const QString& text) {
+const TextImageCache::Entry&
+TextImageCache::WhileDrawn(const QFont& font, const QFontMetrics& metrics, const QString& text) {
     const QString fontKey = font.key();
     const QString key = fontKey + QChar(0) + text;
     auto found = WhileDrawn_.find(key);

@@ -29,10 +29,10 @@
 //
 // Speed, without changing a pixel: on a plain image (no transform, no clip) single pixels,
 // one-pixel lines, short wide lines (from stamps of the painter's own stroke) and solid boxes
-// are written straight into its memory; elsewhere they, and longer wide lines, are collected while the colour stays the same and drawn in one call each.
-// Anything else, or another colour, draws what was collected first, so the pixels are those
-// of drawing one by one. Texts without rotation come from a cache of their ink when one is
-// given.
+// are written straight into its memory; elsewhere they, and longer wide lines, are collected while
+// the colour stays the same and drawn in one call each. Anything else, or another colour, draws
+// what was collected first, so the pixels are those of drawing one by one. Texts without rotation
+// come from a cache of their ink when one is given.
 class TextImageCache;
 
 class PaintCanvas {
@@ -167,11 +167,11 @@ private:
 };
 
 // The ink of texts rendered once in a font and kept for the next paints as runs of full ink
-// and smoothed edge pixels, so that ten thousand depth labels cost a few copies each. Bounded in memory: it starts afresh
-// when full. The overlays' texts are kept apart: a survey's read-outs and status line change at
-// nearly every frame and only the last few of them stay; its depth labels stay while they are
-// drawn, so a day of new depths scrolling past the vessel does not fill the tables (and the
-// process's memory) with texts not drawn any more. One per control, used on the
+// and smoothed edge pixels, so that ten thousand depth labels cost a few copies each. Bounded in
+// memory: it starts afresh when full. The overlays' texts are kept apart: a survey's read-outs and
+// status line change at nearly every frame and only the last few of them stay; its depth labels
+// stay while they are drawn, so a day of new depths scrolling past the vessel does not fill the
+// tables (and the process's memory) with texts not drawn any more. One per control, used on the
 // user-interface thread only.
 class TextImageCache {
 public:

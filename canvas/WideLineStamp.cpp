@@ -66,9 +66,8 @@ const std::vector<WideLineStamp::Run>& WideLineStamp::RunsFor(int penWidth, int 
     if (!stamps)
         stamps = std::make_unique<Stamps>();
     if (dx >= -NearReach && dx <= NearReach && dy >= -NearReach && dy <= NearReach) {
-        const size_t index = static_cast<size_t>(((penWidth - 2) * NearSpan + dy + NearReach) *
-                                                     NearSpan +
-                                                 dx + NearReach);
+        const size_t index = static_cast<size_t>(
+            ((penWidth - 2) * NearSpan + dy + NearReach) * NearSpan + dx + NearReach);
         if (!stamps->NearMade[index]) {
             stamps->Near[index] = StrokeAlone(penWidth, dx, dy);
             stamps->NearMade[index] = true;

@@ -284,12 +284,12 @@ bool DXFSave(const CanvasModel& canvas, const QString& fileName, std::string* er
         return false;
     }
     std::string reason;
-    const bool written =
-        DXFWrite(canvas, [&file](std::string_view bytes) { return file.Write(bytes); }, &reason);
+    const bool written = DXFWrite(
+        canvas, [&file](std::string_view bytes) { return file.Write(bytes); }, &reason);
     if (written && file.Commit())
         return true;
     if (error)
-        *error = !reason.empty()            ? reason
+        *error = !reason.empty()        ? reason
                  : file.Error().empty() ? "the drawing could not be written"
                                         : file.Error();
     return false;

@@ -16,8 +16,15 @@
 // or a value that equals a type name never starts, ends or swallows a record.
 class DxfDrawingReader {
 public:
-    enum class Failure { None, Binary, LineTooLong, ReadError, NoEntities, TooManyShapes,
-                         OverBudget };
+    enum class Failure {
+        None,
+        Binary,
+        LineTooLong,
+        ReadError,
+        NoEntities,
+        TooManyShapes,
+        OverBudget
+    };
 
     // Called for each LINE read while fewer than five shapes have been staged, with the
     // entity's layer name as the file gives it.

@@ -52,7 +52,8 @@ void DxfDrawingReader::Stage(std::unique_ptr<TTShape> shape, int colourNumber, u
     } else if (shape->Class() == ShapeClass::Text && extra >= 0) {
         // The text as the file holds it, then as the shape shows it.
         const size_t length = Staging_.Texts[static_cast<size_t>(extra)].size();
-        bytes += ImportBudget::ShapeBytes(sizeof(TTText)) + length + ImportBudget::TextBytes(length);
+        bytes +=
+            ImportBudget::ShapeBytes(sizeof(TTText)) + length + ImportBudget::TextBytes(length);
     } else {
         bytes += ImportBudget::ShapeBytes(SimpleShapeBytes);
     }

@@ -43,8 +43,8 @@ bool ImportBudget::ChargeExtrapolated(uint64_t sampleCost, uint64_t sampleBytes,
     if (sampleBytes == 0 || fileBytes <= sampleBytes)
         return Charge(sampleCost);
     // In floating point: cost and size may both be large.
-    const double scaled = static_cast<double>(sampleCost) * (static_cast<double>(fileBytes) /
-                                                              static_cast<double>(sampleBytes));
+    const double scaled = static_cast<double>(sampleCost) *
+                          (static_cast<double>(fileBytes) / static_cast<double>(sampleBytes));
     return Charge(scaled >= 1.8e19 ? std::numeric_limits<uint64_t>::max()
                                    : static_cast<uint64_t>(scaled));
 }

@@ -40,8 +40,8 @@ public:
 
     bool Start() {
         // The default level, a 15-bit window and memory level 8: the zlib header 78 9C.
-        if (deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8,
-                         Z_DEFAULT_STRATEGY) != Z_OK) {
+        if (deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) !=
+            Z_OK) {
             error_ = "the compressor cannot start";
             return false;
         }
@@ -129,8 +129,8 @@ void FontName(std::string& out, const QString& name) {
 
 std::string Stamp(const LocalDateTime& t) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%d-%02d-%02d %02d:%02d:%02d.%02d", t.year, t.month,
-                  t.day, t.hour, t.minute, t.second, t.millisecond / 10);
+    std::snprintf(buffer, sizeof buffer, "%d-%02d-%02d %02d:%02d:%02d.%02d", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second, t.millisecond / 10);
     return buffer;
 }
 

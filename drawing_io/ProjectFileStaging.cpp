@@ -1,6 +1,6 @@
 #include "drawing_io/ProjectFileStaging.h"
-#include "drawing_io/ProjectFileText.h"
 #include "drawing_io/ImportBudget.h"
+#include "drawing_io/ProjectFileText.h"
 
 #include "canvas/CanvasModel.h"
 #include "canvas/TTArc.h"
@@ -112,8 +112,8 @@ ProjectFileStaging::ProjectFileStaging(const CanvasModel& canvas, bool replace,
         // The first layer of a name or id is the one the canvas finds.
         for (const auto& layer : canvas.Layers) {
             layerByName_.emplace(layer->Name, layer->Id);
-            penByLayer_.emplace(layer->Id, LayerPen{layer->PenFg, layer->PenWidth,
-                                                    layer->BrushFg, layer->BrushStyle});
+            penByLayer_.emplace(layer->Id, LayerPen{layer->PenFg, layer->PenWidth, layer->BrushFg,
+                                                    layer->BrushStyle});
         }
         nextLayerId_ = canvas.NextLayerId;
     }
@@ -346,8 +346,8 @@ bool ProjectFileStaging::TakeRecord(std::string_view line) {
         shape->Rotation = rotation;
         shape->Bold = bold != 0;
         shape->Italic = italic != 0;
-        const uint64_t bytes = sizeof(TTText) + TextBytes(shape->DisplayText) +
-                               TextBytes(shape->FontName);
+        const uint64_t bytes =
+            sizeof(TTText) + TextBytes(shape->DisplayText) + TextBytes(shape->FontName);
         return Stage(std::move(shape), bytes);
     }
     if (keyword == "POINT") {

@@ -150,7 +150,8 @@ std::string ArchiveProblem(int code) {
     default: {
         zip_error_t error;
         zip_error_init_with_code(&error, code);
-        std::string text = std::string("The KMZ archive cannot be read: ") + zip_error_strerror(&error);
+        std::string text =
+            std::string("The KMZ archive cannot be read: ") + zip_error_strerror(&error);
         zip_error_fini(&error);
         return text;
     }

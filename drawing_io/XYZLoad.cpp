@@ -152,8 +152,8 @@ bool XYZLoadBytes(CanvasModel& canvas, std::string_view bytes, int layerId, doub
         // The columns held (with their growth), then a cell or a point a line on the map.
         ImportBudget budget("The XYZ file");
         if (!budget.Charge(columns.X.size() *
-                           (6 * sizeof(double) +
-                            ImportBudget::ShapeBytes(std::max(sizeof(TTRectangle), sizeof(TTPoint))))))
+                           (6 * sizeof(double) + ImportBudget::ShapeBytes(std::max(
+                                                     sizeof(TTRectangle), sizeof(TTPoint))))))
             return false;
         if (zMin == 0 && zMax == 0) {
             const auto [low, high] = std::minmax_element(columns.Z.begin(), columns.Z.end());

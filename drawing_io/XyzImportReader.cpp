@@ -161,9 +161,8 @@ size_t ReadXyzImportBytes(std::string_view bytes,
 }
 
 bool ReadXyzImportFile(const std::string& path,
-                       const std::function<void(const XyzImportPoint&)>& onPoint,
-                       size_t* accepted, std::string* error, ImportBudget* budget,
-                       uint64_t costPerPoint) {
+                       const std::function<void(const XyzImportPoint&)>& onPoint, size_t* accepted,
+                       std::string* error, ImportBudget* budget, uint64_t costPerPoint) {
     uint64_t fileBytes = 0;
     const int fd = OpenRegularFileForReading(path, error, &fileBytes);
     if (fd < 0)

@@ -16,8 +16,8 @@ inline std::atomic<long long> inUse{0};
 inline std::atomic<long long> highest{0};
 
 inline void OnMalloc(const volatile void*, size_t size) {
-    const long long now = inUse.fetch_add(static_cast<long long>(size)) +
-                          static_cast<long long>(size);
+    const long long now =
+        inUse.fetch_add(static_cast<long long>(size)) + static_cast<long long>(size);
     long long seen = highest.load();
     while (now > seen && !highest.compare_exchange_weak(seen, now)) {
     }

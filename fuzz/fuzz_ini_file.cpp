@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             IniDocument changed = IniDocument::Parse(bytes);
             changed.Write(section, unrelatedKey, QStringLiteral("1"));
             changed.Write(newSection, key, QStringLiteral("2"));
-            FUZZ_PROPERTY(changed.Value(section, key) == before || IniDocument::FoldName(section) ==
-                                                                      IniDocument::FoldName(newSection));
+            FUZZ_PROPERTY(changed.Value(section, key) == before ||
+                          IniDocument::FoldName(section) == IniDocument::FoldName(newSection));
             const IniDocument reread = IniDocument::Parse(changed.Serialize());
             if (IniDocument::FoldName(section) != IniDocument::FoldName(newSection))
                 FUZZ_PROPERTY(reread.Value(section, key) == before);

@@ -5,7 +5,8 @@
 // the working folder is shared with the other targets of a run and not watched); a refusal
 // says why; the archive read from a file and from memory gives the same text, or a refusal
 // both ways; the heap held stays within what the archive can really inflate to, never what its
-// headers declare, and the placemarks within the import budget; and every stored point lies within the coordinate ranges.
+// headers declare, and the placemarks within the import budget; and every stored point lies within
+// the coordinate ranges.
 
 #include "fuzz/FuzzHeapPeak.h"
 #include "fuzz/FuzzProperty.h"
@@ -135,8 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_heap::Mark();
     const bool loaded = loader.LoadFromFile(path);
     // The document, what the archive path held, and the placemarks within their budget.
-    FUZZ_PROPERTY(fuzz_heap::Peak() <= 3 * inflatable + 4 * size + ArchiveOverheadBytes +
-                                           2 * FuzzImportBudgetBytes);
+    FUZZ_PROPERTY(fuzz_heap::Peak() <=
+                  3 * inflatable + 4 * size + ArchiveOverheadBytes + 2 * FuzzImportBudgetBytes);
     if (loader.EstimatedImportBytes > FuzzImportBudgetBytes)
         FUZZ_PROPERTY(!loaded && loader.Placemarks.empty() && !loader.LastError.empty());
     FUZZ_PROPERTY(loaded == !loader.Placemarks.empty());

@@ -43,8 +43,8 @@ void CheckCapture(const std::string& capture) {
             FUZZ_PROPERTY(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
 
     RtcmLastBaseStation last;
-    ScanRtcmBlockForBaseStations(reinterpret_cast<const uint8_t*>(capture.data()),
-                                 capture.size(), last, [](const std::string& line) {
+    ScanRtcmBlockForBaseStations(reinterpret_cast<const uint8_t*>(capture.data()), capture.size(),
+                                 last, [](const std::string& line) {
                                      for (const char c : line)
                                          FUZZ_PROPERTY(static_cast<unsigned char>(c) >= 0x20);
                                  });

@@ -82,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         gps.AcceptBytes(stream.data() + at, stream.size() - at);
 
     FUZZ_PROPERTY(handed == PlainSplit(stream, keepNulBytes));
-    for (const long double value : {gps.GetLatitude(), gps.GetLongitude(), gps.GetAltitude(),
-                                    gps.GetCourse()})
+    for (const long double value :
+         {gps.GetLatitude(), gps.GetLongitude(), gps.GetAltitude(), gps.GetCourse()})
         FUZZ_PROPERTY(std::isfinite(static_cast<double>(value)));
     FUZZ_PROPERTY(std::fabs(static_cast<double>(gps.GetLatitude())) <= 90);
     FUZZ_PROPERTY(std::fabs(static_cast<double>(gps.GetLongitude())) <= 180);

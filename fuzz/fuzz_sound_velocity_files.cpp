@@ -129,9 +129,9 @@ void CheckVelocityColumn(const std::vector<std::string>& lines) {
         return;
     }
     FUZZ_PROPERTY(size_t(column.lineCount()) == lines.size());
-    for (const double depth : {-1.0, 0.0, 0.49, 0.5, 12.5, 1e9, -1e300,
-                               std::numeric_limits<double>::quiet_NaN(),
-                               std::numeric_limits<double>::infinity()}) {
+    for (const double depth :
+         {-1.0, 0.0, 0.49, 0.5, 12.5, 1e9, -1e300, std::numeric_limits<double>::quiet_NaN(),
+          std::numeric_limits<double>::infinity()}) {
         const VelocityColumn::Lookup found = column.velocityAt(depth);
         FUZZ_PROPERTY(found.line >= 0 && found.line < column.lineCount());
         FUZZ_PROPERTY(std::isfinite(found.velocity) && found.velocity > 1300.0 &&

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const size_t end = bytes.find('\n');
     const std::string_view format = bytes.substr(0, end);
-    const std::string_view line = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
+    const std::string_view line =
+        end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
     std::string error;
     const ScanFormat program = CompileSounderFormat(format, error);
     double values[ScanFormat::MaxNumbers];

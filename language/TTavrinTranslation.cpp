@@ -25,7 +25,8 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
 
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+        return std::tolower(static_cast<unsigned char>(x)) <
+               std::tolower(static_cast<unsigned char>(y));
     });
 }
 
@@ -88,15 +89,17 @@ void TTavrinTranslation::ScanLanguages() {
             Languages.push_back(code);
     }
     for (const char* builtIn : {"en", "tr"}) {
-        const bool listed = std::any_of(Languages.begin(), Languages.end(),
-                                        [&](const std::string& code) { return SameIgnoringCase(code, builtIn); });
+        const bool listed =
+            std::any_of(Languages.begin(), Languages.end(),
+                        [&](const std::string& code) { return SameIgnoringCase(code, builtIn); });
         if (!listed)
             Languages.push_back(builtIn);
     }
     std::stable_sort(Languages.begin(), Languages.end(), LessIgnoringCase);
 }
 
-bool TTavrinTranslation::LoadLanguage(const std::string& code, std::map<std::string, std::string>& map) {
+bool TTavrinTranslation::LoadLanguage(const std::string& code,
+                                      std::map<std::string, std::string>& map) {
     map.clear();
     if (!IsLanguageCode(code))
         return false;
@@ -153,7 +156,8 @@ void TTavrinTranslation::SetLanguage(const std::string& code) {
     const std::string path = LanguageFilePath(code);
     std::error_code error;
     if (!fs::exists(path, error))
-        ReportOnce(path, "Language file " + path + " is missing: the interface shows English texts");
+        ReportOnce(path,
+                   "Language file " + path + " is missing: the interface shows English texts");
     LoadLanguage(code, Dictionary);
     RebuildReverseMap();
 }
@@ -175,7 +179,8 @@ std::vector<std::string> TTavrinTranslation::GetKeys() {
     return keys;
 }
 
-std::string TTavrinTranslation::GetTranslation(const std::string& language, const std::string& key) {
+std::string TTavrinTranslation::GetTranslation(const std::string& language,
+                                               const std::string& key) {
     if (language == "en")
         return key;
     if (language == CurrentLanguage) {

@@ -36,7 +36,8 @@ public:
     void RebuildReverseMap();
     std::vector<std::string> GetKeys();
     std::string GetTranslation(const std::string& language, const std::string& key);
-    void SetTranslation(const std::string& language, const std::string& key, const std::string& text);
+    void SetTranslation(const std::string& language, const std::string& key,
+                        const std::string& text);
     // Writes the current language's dictionary. False with the reason when nothing was
     // written: another language, a write failure, or a file that exists but could not be read
     // in this run (one saved edit must not replace a translator's whole file).

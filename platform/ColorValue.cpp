@@ -28,8 +28,7 @@ QColor ColorFromBgr(uint32_t bgr) {
 }
 
 uint32_t BgrFromColor(const QColor& color) {
-    return uint32_t(color.red()) | (uint32_t(color.green()) << 8) |
-           (uint32_t(color.blue()) << 16);
+    return uint32_t(color.red()) | (uint32_t(color.green()) << 8) | (uint32_t(color.blue()) << 16);
 }
 
 double ContrastRatio(const QColor& a, const QColor& b) {

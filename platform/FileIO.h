@@ -38,8 +38,7 @@ int OpenRegularFileForReading(const std::string& path, std::string* error = null
 
 // The whole content of a regular file (opened as above), or nothing when it cannot be read;
 // `error` then says why. Files larger than `maxBytes` are refused.
-std::optional<std::string> ReadWholeFile(const std::string& path,
-                                         size_t maxBytes = size_t(1) << 30,
+std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxBytes = size_t(1) << 30,
                                          std::string* error = nullptr);
 
 // Writes to a non-blocking descriptor, waiting at most `timeoutMs` in all for it to take the

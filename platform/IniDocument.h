@@ -43,8 +43,8 @@ private:
         int equals = -1; // an entry's '=' position in text, -1 for any other line
     };
     struct Block {
-        QString name; // empty for the lines before the first section
-        std::vector<Line> lines; // the header line first, except in the leading block
+        QString name;                // empty for the lines before the first section
+        std::vector<Line> lines;     // the header line first, except in the leading block
         QHash<QString, size_t> keys; // folded key -> its first line
     };
 

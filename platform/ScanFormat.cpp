@@ -340,9 +340,8 @@ int ScanSounderLine(std::string_view line, const ScanFormat& format, double* out
             skipBlanks();
             if (p == end)
                 return assigned;
-            const char* limit = step.width > 0 && size_t(end - p) > size_t(step.width)
-                                    ? p + step.width
-                                    : end;
+            const char* limit =
+                step.width > 0 && size_t(end - p) > size_t(step.width) ? p + step.width : end;
             while (p < limit && !IsBlank(static_cast<unsigned char>(*p)))
                 ++p;
             break;
@@ -357,9 +356,8 @@ int ScanSounderLine(std::string_view line, const ScanFormat& format, double* out
             if (p == end)
                 return assigned;
             const std::array<bool, 256>& set = format.sets[step.setIndex];
-            const char* limit = step.width > 0 && size_t(end - p) > size_t(step.width)
-                                    ? p + step.width
-                                    : end;
+            const char* limit =
+                step.width > 0 && size_t(end - p) > size_t(step.width) ? p + step.width : end;
             const char* from = p;
             while (p < limit && set[static_cast<unsigned char>(*p)])
                 ++p;

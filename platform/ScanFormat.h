@@ -46,9 +46,9 @@ struct ScanFormat {
     };
     struct Step {
         Kind kind = Kind::Literal;
-        int width = 0;          // 0: no width given
-        uint16_t setIndex = 0;  // SkipSet: index into sets
-        std::string text;       // Literal
+        int width = 0;         // 0: no width given
+        uint16_t setIndex = 0; // SkipSet: index into sets
+        std::string text;      // Literal
     };
 
     std::vector<Step> steps;

@@ -46,14 +46,14 @@ const std::vector<std::string>& OfferedParities() {
 }
 
 const std::vector<std::string>& OfferedPriorities() {
-    static const std::vector<std::string> priorities = {
-        "Higher", "Highest", "Idle", "Lower", "Lowest", "Normal", "TimeCritical"};
+    static const std::vector<std::string> priorities = {"Higher", "Highest", "Idle",        "Lower",
+                                                        "Lowest", "Normal",  "TimeCritical"};
     return priorities;
 }
 
 const std::vector<std::string>& OfferedDelays() {
     static const std::vector<std::string> delays = {
-        "1",   "5",   "10",  "100",  "200",  "300",  "400",   "500",   "600",   "700",
+        "1",   "5",   "10",   "100",  "200",  "300",  "400",   "500",   "600",   "700",
         "800", "900", "1000", "2000", "3000", "5000", "10000", "20000", "50000", "100000"};
     return delays;
 }
@@ -206,8 +206,7 @@ bool CheckGeodeticText(int index, const std::string& text, std::string& reason) 
         return false;
     }
     const GeodeticEdit& edit = GeodeticEdits()[size_t(index)];
-    const std::string name =
-        std::string(edit.label) + " (" + edit.control + ") \"" + text + "\"";
+    const std::string name = std::string(edit.label) + " (" + edit.control + ") \"" + text + "\"";
     double value = 0;
     // The map joins these texts into one list of numbers: a missing or extra number here
     // would shift every number after it.
@@ -222,9 +221,8 @@ bool CheckGeodeticText(int index, const std::string& text, std::string& reason) 
     }
     if (index == Flattening && !(value >= 0 && value < 0.01)) {
         // An inverse flattening here gives a negative squared eccentricity and NaN positions.
-        reason = name +
-                 " must be at least 0 and below 0.01: the flattening, not its inverse "
-                 "(WGS 84: 0.0033528106647474)";
+        reason = name + " must be at least 0 and below 0.01: the flattening, not its inverse "
+                        "(WGS 84: 0.0033528106647474)";
         return false;
     }
     if ((index == TmScale || index == LccScale) && !(value > 0)) {

@@ -75,9 +75,8 @@ std::string RefusedTextMessage(const ValueRule& rule, std::string_view text,
     return message;
 }
 
-std::string StoredValueLine(std::string_view section, std::string_view key,
-                            std::string_view stored, const ValueRule& rule,
-                            std::string_view used) {
+std::string StoredValueLine(std::string_view section, std::string_view key, std::string_view stored,
+                            const ValueRule& rule, std::string_view used) {
     std::string line = "[";
     line += section;
     line += "] ";

@@ -59,9 +59,8 @@ std::string RefusedTextMessage(const ValueRule& rule, std::string_view text,
 
 // One line of the message about stored values that were refused: names the key, the stored
 // text and the default used in its place.
-std::string StoredValueLine(std::string_view section, std::string_view key,
-                            std::string_view stored, const ValueRule& rule,
-                            std::string_view used);
+std::string StoredValueLine(std::string_view section, std::string_view key, std::string_view stored,
+                            const ValueRule& rule, std::string_view used);
 
 // A stored setting checked against its rule: the value when it passes, `defaultValue` when the
 // key is missing, and `defaultValue` with a StoredValueLine in `refused` otherwise.

@@ -36,9 +36,8 @@ bool CorrectedDepthsUsable(const CorrectedDepths& depths, double tide);
 // until a lookup succeeds again.
 class DepthCorrector {
 public:
-    CorrectedDepths correct(SounderType type, const SounderReading& reading,
-                            double singleVelocity, double draft,
-                            const std::vector<std::string>* profileColumn);
+    CorrectedDepths correct(SounderType type, const SounderReading& reading, double singleVelocity,
+                            double draft, const std::vector<std::string>* profileColumn);
 
     bool profileFault() const { return profileFault_; }
     void reset() {

@@ -24,10 +24,10 @@ std::string MarkTimeText(const LocalDateTime& when) {
 std::string EventMarkEntry(int number, const LocalDateTime& when, double easting, double northing,
                            const std::string& depthHigh, const std::string& depthLow,
                            double gridHeading) {
-    return "\n" + std::string(kEventMarkEntryStart) + std::to_string(number) + ",Date & Time:" + MarkTimeText(when) +
-           ",Easting:" + FormatLogFixed(easting, 2) + ",Northing:" + FormatLogFixed(northing, 2) +
-           ",True Depth:" + depthHigh + ",True Depth:" + depthLow +
-           ",Heading:" + FormatLogFixed(gridHeading, 2);
+    return "\n" + std::string(kEventMarkEntryStart) + std::to_string(number) +
+           ",Date & Time:" + MarkTimeText(when) + ",Easting:" + FormatLogFixed(easting, 2) +
+           ",Northing:" + FormatLogFixed(northing, 2) + ",True Depth:" + depthHigh +
+           ",True Depth:" + depthLow + ",Heading:" + FormatLogFixed(gridHeading, 2);
 }
 
 EventMarkResult AddEventMark(CanvasModel& canvas, const QString& settingsFile,
@@ -52,9 +52,8 @@ EventMarkResult AddEventMark(CanvasModel& canvas, const QString& settingsFile,
     result.logged = AppendEventsLogLine(entry.substr(1), eventsLogPath, &whyNot);
     if (!result.logged) {
         const std::vector<WaitingEventsLog> waiting = WaitingEventsLogLines();
-        const bool waits = std::any_of(waiting.begin(), waiting.end(), [&](const auto& log) {
-            return log.path == eventsLogPath;
-        });
+        const bool waits = std::any_of(waiting.begin(), waiting.end(),
+                                       [&](const auto& log) { return log.path == eventsLogPath; });
         result.error = "Event " + std::to_string(result.number) + " was not written to " +
                        eventsLogPath + (whyNot.empty() ? "" : " (" + whyNot + ")") +
                        (waits ? ": it waits in memory for room on the disk and goes in once there "

@@ -75,7 +75,7 @@ std::optional<GeodeticSnapshot> GeodeticSnapshot::Take(const GeodeticTexts& text
             if (!check.setUp(s.lambert_))
                 return Refuse(refusal, "eLCCCP", "LCC Central Parallel");
         } else {
-            const LambertTwoParallelSet two{v[0],         v[1],         v[17] * toRad,
+            const LambertTwoParallelSet two{v[0],          v[1],          v[17] * toRad,
                                             v[18] * toRad, v[14] * toRad, v[15] * toRad,
                                             v[19],         v[20]};
             LambertConicProjection check;
@@ -103,8 +103,8 @@ GridProjector::GridProjector(const GeodeticSnapshot& snapshot)
         lambertReady_ = lcc_.setUp(snapshot.lambertSet());
 }
 
-std::optional<GridPosition> GridProjector::project(double latitude, double longitude,
-                                                   double height, int* lambertCode) const {
+std::optional<GridPosition> GridProjector::project(double latitude, double longitude, double height,
+                                                   int* lambertCode) const {
     if (lambertCode)
         *lambertCode = 0;
     if (!std::isfinite(latitude) || !std::isfinite(longitude) || !std::isfinite(height))

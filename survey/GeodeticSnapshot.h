@@ -16,7 +16,7 @@ struct GeodeticTexts {
     std::string NameOfDatum;
     bool UseDtp = true;
     bool UseTm = true;
-    bool UseLcc = false;        // cbUseLCCProjection
+    bool UseLcc = false;             // cbUseLCCProjection
     bool LambertOneParallel = false; // cLambert1
 };
 

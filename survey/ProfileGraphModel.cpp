@@ -11,23 +11,20 @@ namespace {
 
 constexpr double MaxGridLines = 200;
 
-int ClampToPixel(double value)
-{
+int ClampToPixel(double value) {
     if (!std::isfinite(value))
         return 0;
     return static_cast<int>(std::clamp(std::trunc(value), -1.0e6, 1.0e6));
 }
 
-bool ReadDepthAndVelocity(const std::vector<std::string>& row, TSVPPoint& p)
-{
+bool ReadDepthAndVelocity(const std::vector<std::string>& row, TSVPPoint& p) {
     return row.size() >= 2 && ParseInteger(std::string_view(row[0]), p.Depth) &&
            ParseNumber(std::string_view(row[1]), p.SV);
 }
 
 } // namespace
 
-void ProfileGraphModel::LoadPoints(const std::vector<std::string>& lines)
-{
+void ProfileGraphModel::LoadPoints(const std::vector<std::string>& lines) {
     Points.clear();
     MinSV = 1600;
     MaxSV = 1300;
@@ -45,17 +42,16 @@ void ProfileGraphModel::LoadPoints(const std::vector<std::string>& lines)
     CalcRanges();
 }
 
-std::vector<std::string> ProfileGraphModel::WritePoints() const
-{
+std::vector<std::string> ProfileGraphModel::WritePoints() const {
     std::vector<std::string> lines;
     lines.reserve(Points.size());
     for (const TSVPPoint& p : Points)
-        lines.push_back(std::to_string(p.Depth) + "," + FormatFixed(p.SV, 2) + "," + std::to_string(p.Hits));
+        lines.push_back(std::to_string(p.Depth) + "," + FormatFixed(p.SV, 2) + "," +
+                        std::to_string(p.Hits));
     return lines;
 }
 
-void ProfileGraphModel::CalcRanges()
-{
+void ProfileGraphModel::CalcRanges() {
     if (Points.empty())
         return;
     MinSV = 1600;
@@ -75,48 +71,42 @@ void ProfileGraphModel::CalcRanges()
     MaxSV += 0.05 * span;
 }
 
-int ProfileGraphModel::SVToX(double v) const
-{
+int ProfileGraphModel::SVToX(double v) const {
     const int w = Width - MarginLeft - MarginRight;
     if (MaxSV == MinSV)
         return MarginLeft;
     return MarginLeft + ClampToPixel((v - MinSV) / (MaxSV - MinSV) * w);
 }
 
-int ProfileGraphModel::DepthToY(double d) const
-{
+int ProfileGraphModel::DepthToY(double d) const {
     const int h = Height - MarginTop - MarginBottom;
     if (MaxDepth == MinDepth)
         return MarginTop;
     return MarginTop + ClampToPixel((d - MinDepth) / (MaxDepth - MinDepth) * h);
 }
 
-double ProfileGraphModel::XToSV(int x) const
-{
+double ProfileGraphModel::XToSV(int x) const {
     const int w = Width - MarginLeft - MarginRight;
     if (w == 0)
         return MinSV;
     return MinSV + (x - MarginLeft) * (MaxSV - MinSV) / w;
 }
 
-double ProfileGraphModel::YToDepth(int y) const
-{
+double ProfileGraphModel::YToDepth(int y) const {
     const int h = Height - MarginTop - MarginBottom;
     if (h == 0)
         return MinDepth;
     return MinDepth + (y - MarginTop) * (MaxDepth - MinDepth) / h;
 }
 
-int ProfileGraphModel::FindPointAt(int x, int y) const
-{
+int ProfileGraphModel::FindPointAt(int x, int y) const {
     for (size_t i = 0; i < Points.size(); ++i)
         if (std::abs(x - SVToX(Points[i].SV)) < 8 && std::abs(y - DepthToY(Points[i].Depth)) < 8)
             return static_cast<int>(i);
     return -1;
 }
 
-bool ProfileGraphModel::PointInLasso(int x, int y) const
-{
+bool ProfileGraphModel::PointInLasso(int x, int y) const {
     if (LassoPoints.size() < 3)
         return false;
     bool inside = false;
@@ -132,8 +122,7 @@ bool ProfileGraphModel::PointInLasso(int x, int y) const
     return inside;
 }
 
-int ProfileGraphModel::SelectInLasso()
-{
+int ProfileGraphModel::SelectInLasso() {
     int n = 0;
     for (TSVPPoint& p : Points) {
         p.Selected = PointInLasso(SVToX(p.SV), DepthToY(p.Depth));
@@ -142,8 +131,7 @@ int ProfileGraphModel::SelectInLasso()
     return n;
 }
 
-bool ProfileGraphModel::DragTo(int index, int x)
-{
+bool ProfileGraphModel::DragTo(int index, int x) {
     if (index < 0 || index >= static_cast<int>(Points.size()))
         return false;
     const double v = XToSV(x);
@@ -154,8 +142,7 @@ bool ProfileGraphModel::DragTo(int index, int x)
     return true;
 }
 
-void ProfileGraphModel::Wheel(int x, int y, bool forward)
-{
+void ProfileGraphModel::Wheel(int x, int y, bool forward) {
     const double wx = XToSV(x);
     const double wy = YToDepth(y);
     const double f = forward ? 0.9 : 1.1;
@@ -174,28 +161,26 @@ void ProfileGraphModel::Wheel(int x, int y, bool forward)
     MaxDepth = cy + (1 - ry) * newDepth;
 }
 
-void ProfileGraphModel::DeleteSelected()
-{
-    Points.erase(std::remove_if(Points.begin(), Points.end(), [](const TSVPPoint& p) { return p.Selected; }),
-                 Points.end());
+void ProfileGraphModel::DeleteSelected() {
+    Points.erase(
+        std::remove_if(Points.begin(), Points.end(), [](const TSVPPoint& p) { return p.Selected; }),
+        Points.end());
     Modified = true;
     LassoPoints.clear();
     CalcRanges();
 }
 
-void ProfileGraphModel::SelectOnly(int index)
-{
+void ProfileGraphModel::SelectOnly(int index) {
     for (size_t i = 0; i < Points.size(); ++i)
         Points[i].Selected = static_cast<int>(i) == index;
 }
 
-int ProfileGraphModel::SelectedCount() const
-{
-    return static_cast<int>(std::count_if(Points.begin(), Points.end(), [](const TSVPPoint& p) { return p.Selected; }));
+int ProfileGraphModel::SelectedCount() const {
+    return static_cast<int>(
+        std::count_if(Points.begin(), Points.end(), [](const TSVPPoint& p) { return p.Selected; }));
 }
 
-bool ProfileGraphModel::ExtendLasso(int x, int y)
-{
+bool ProfileGraphModel::ExtendLasso(int x, int y) {
     if (LassoPoints.empty())
         return false;
     const TPixel& last = LassoPoints.back();
@@ -205,14 +190,12 @@ bool ProfileGraphModel::ExtendLasso(int x, int y)
     return true;
 }
 
-std::string ProfileGraphModel::PointerText(int x, int y) const
-{
+std::string ProfileGraphModel::PointerText(int x, int y) const {
     return "SV: " + FormatFixed(XToSV(x), 1) + " m/s  Depth: " + FormatFixed(YToDepth(y), 1) +
            " m  (Drag point to edit SV)";
 }
 
-std::vector<std::vector<std::string>> ProfileGraphModel::FillGrid() const
-{
+std::vector<std::vector<std::string>> ProfileGraphModel::FillGrid() const {
     std::vector<std::vector<std::string>> rows;
     rows.reserve(Points.size());
     for (size_t i = 0; i < Points.size(); ++i)
@@ -220,14 +203,12 @@ std::vector<std::vector<std::string>> ProfileGraphModel::FillGrid() const
     return rows;
 }
 
-std::vector<std::string> ProfileGraphModel::GridRow(size_t index) const
-{
+std::vector<std::string> ProfileGraphModel::GridRow(size_t index) const {
     const TSVPPoint& p = Points.at(index);
     return {std::to_string(p.Depth), FormatFixed(p.SV, 2), std::to_string(p.Hits)};
 }
 
-std::vector<std::string> ProfileGraphModel::NewGridRow() const
-{
+std::vector<std::string> ProfileGraphModel::NewGridRow() const {
     if (Points.empty())
         return {"0", "1500.00", "0"};
     const TSVPPoint& last = Points.back();
@@ -235,15 +216,13 @@ std::vector<std::string> ProfileGraphModel::NewGridRow() const
     return {std::to_string(depth), FormatFixed(last.SV, 2), "0"};
 }
 
-void ProfileGraphModel::DeleteGridRow(std::vector<std::vector<std::string>>& rows, int index)
-{
+void ProfileGraphModel::DeleteGridRow(std::vector<std::vector<std::string>>& rows, int index) {
     if (index < 0 || static_cast<size_t>(index) >= rows.size() || rows.size() < 2)
         return;
     rows.erase(rows.begin() + index);
 }
 
-void ProfileGraphModel::GridToPoints(const std::vector<std::vector<std::string>>& rows)
-{
+void ProfileGraphModel::GridToPoints(const std::vector<std::vector<std::string>>& rows) {
     Points.clear();
     for (const auto& row : rows) {
         TSVPPoint p;
@@ -257,8 +236,7 @@ void ProfileGraphModel::GridToPoints(const std::vector<std::vector<std::string>>
     Modified = true;
 }
 
-int ProfileGraphModel::FirstUnreadableRow(const std::vector<std::vector<std::string>>& rows)
-{
+int ProfileGraphModel::FirstUnreadableRow(const std::vector<std::vector<std::string>>& rows) {
     for (size_t i = 0; i < rows.size(); ++i) {
         const bool blank = std::all_of(rows[i].begin(), rows[i].end(), [](const std::string& cell) {
             return cell.find_first_not_of(" \t") == std::string::npos;
@@ -270,8 +248,7 @@ int ProfileGraphModel::FirstUnreadableRow(const std::vector<std::vector<std::str
     return -1;
 }
 
-double ProfileGraphModel::DepthGridStep() const
-{
+double ProfileGraphModel::DepthGridStep() const {
     const double span = MaxDepth - MinDepth;
     double step = span > 500 ? 100 : span > 200 ? 50 : 10;
     while (std::isfinite(span) && span / step > MaxGridLines)
@@ -279,8 +256,7 @@ double ProfileGraphModel::DepthGridStep() const
     return step;
 }
 
-double ProfileGraphModel::VelocityGridStep() const
-{
+double ProfileGraphModel::VelocityGridStep() const {
     const double span = MaxSV - MinSV;
     double step = 10;
     while (std::isfinite(span) && span / step > MaxGridLines)

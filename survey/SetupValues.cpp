@@ -28,23 +28,25 @@ std::string SetupFieldMessage(SetupField field, bool english, bool outOfRange) {
                        : "Başarısız! C değerini yeniden kontrol ediniz.";
     case SetupField::SV:
         if (outOfRange)
-            return english ? "Error in Sound Velocity (SV) value"
-                           : "SV/SE değerinde hata var";
+            return english ? "Error in Sound Velocity (SV) value" : "SV/SE değerinde hata var";
         return english ? "Failed! Recheck SV value"
                        : "Başarısız! SV/SH değerini yeniden kontrol ediniz.";
     case SetupField::TideHt:
-        return english ? "Failed! Recheck tide height"
-                       : "Başarısız! Su kotunu kontrol ediniz.";
+        return english ? "Failed! Recheck tide height" : "Başarısız! Su kotunu kontrol ediniz.";
     }
     return {};
 }
 
 const char* SetupFieldControlName(SetupField field) {
     switch (field) {
-    case SetupField::OffsetA: return "OffsetA";
-    case SetupField::OffsetC: return "OffsetC";
-    case SetupField::SV: return "SV";
-    case SetupField::TideHt: return "TideHt";
+    case SetupField::OffsetA:
+        return "OffsetA";
+    case SetupField::OffsetC:
+        return "OffsetC";
+    case SetupField::SV:
+        return "SV";
+    case SetupField::TideHt:
+        return "TideHt";
     }
     return "";
 }

@@ -7,15 +7,13 @@
 
 namespace {
 
-void SkipBlanks(std::string_view s, size_t& i)
-{
+void SkipBlanks(std::string_view s, size_t& i) {
     while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
         ++i;
 }
 
 // %d: blanks, a sign and at least one digit; false when nothing matches or it overflows.
-bool ReadInt(std::string_view s, size_t& i, int* out)
-{
+bool ReadInt(std::string_view s, size_t& i, int* out) {
     SkipBlanks(s, i);
     size_t j = i;
     if (j < s.size() && (s[j] == '+' || s[j] == '-'))
@@ -37,8 +35,7 @@ bool ReadInt(std::string_view s, size_t& i, int* out)
 }
 
 // %lf: blanks, then the longest decimal number (sign, digits, '.', exponent); '.' only.
-bool ReadDouble(std::string_view s, size_t& i, double* out)
-{
+bool ReadDouble(std::string_view s, size_t& i, double* out) {
     SkipBlanks(s, i);
     size_t j = i;
     if (j < s.size() && (s[j] == '+' || s[j] == '-'))
@@ -78,8 +75,7 @@ bool ReadDouble(std::string_view s, size_t& i, double* out)
     return true;
 }
 
-bool ReadComma(std::string_view s, size_t& i)
-{
+bool ReadComma(std::string_view s, size_t& i) {
     if (i < s.size() && s[i] == ',') {
         ++i;
         return true;
@@ -89,8 +85,7 @@ bool ReadComma(std::string_view s, size_t& i)
 
 } // namespace
 
-int ScanDepthVelocity(std::string_view line, int& depth, double& velocity)
-{
+int ScanDepthVelocity(std::string_view line, int& depth, double& velocity) {
     size_t i = 0;
     if (!ReadInt(line, i, &depth))
         return 0;
@@ -99,8 +94,7 @@ int ScanDepthVelocity(std::string_view line, int& depth, double& velocity)
     return 2;
 }
 
-int ScanDepthVelocityCount(std::string_view line, int& depth, double& velocity, int& count)
-{
+int ScanDepthVelocityCount(std::string_view line, int& depth, double& velocity, int& count) {
     size_t i = 0;
     if (!ReadInt(line, i, &depth))
         return 0;
@@ -111,8 +105,7 @@ int ScanDepthVelocityCount(std::string_view line, int& depth, double& velocity, 
     return 3;
 }
 
-int ScanSkipDepthVelocity(std::string_view line, double& velocity)
-{
+int ScanSkipDepthVelocity(std::string_view line, double& velocity) {
     size_t i = 0;
     if (!ReadInt(line, i, nullptr))
         return 0;

@@ -16,8 +16,7 @@ const std::array<const char*, ListCount> ListNames = {"mRawSVData", "mRawSVExtra
 
 namespace {
 
-bool SameIgnoringAsciiCase(const std::string& a, const std::string& b)
-{
+bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -34,21 +33,18 @@ bool SameIgnoringAsciiCase(const std::string& a, const std::string& b)
 
 } // namespace
 
-std::string ProgramFolderPath(const std::string& programFolder, int list)
-{
+std::string ProgramFolderPath(const std::string& programFolder, int list) {
     std::string folder = programFolder;
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
     return folder + ListNames[static_cast<size_t>(list)] + ".ini";
 }
 
-std::string DatedPath(const std::string& svpFolder, const std::string& today, int list)
-{
+std::string DatedPath(const std::string& svpFolder, const std::string& today, int list) {
     return svpFolder + today + " " + ListNames[static_cast<size_t>(list)] + ".ini";
 }
 
-std::optional<std::string> FindWithAnyExtensionCase(const std::string& path)
-{
+std::optional<std::string> FindWithAnyExtensionCase(const std::string& path) {
     std::error_code ec;
     const fs::path p(path);
     if (fs::is_regular_file(p, ec))
@@ -71,8 +67,7 @@ std::optional<std::string> FindWithAnyExtensionCase(const std::string& path)
     return std::nullopt;
 }
 
-bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std::string& error)
-{
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std::string& error) {
     std::string why;
     // Opened without blocking: a FIFO chosen as a cast is refused, not waited on.
     const std::optional<std::string> data = ReadWholeFile(path, MaxFileBytes, &why);
@@ -112,11 +107,12 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std
 }
 
 std::array<std::optional<std::vector<std::string>>, ListCount>
-LoadLists(const std::string& programFolder, const std::string& svpFolder, const std::string& today)
-{
+LoadLists(const std::string& programFolder, const std::string& svpFolder,
+          const std::string& today) {
     std::array<std::optional<std::vector<std::string>>, ListCount> lists;
     for (int i = 0; i < ListCount; ++i) {
-        for (const std::string& wanted : {ProgramFolderPath(programFolder, i), DatedPath(svpFolder, today, i)}) {
+        for (const std::string& wanted :
+             {ProgramFolderPath(programFolder, i), DatedPath(svpFolder, today, i)}) {
             const auto found = FindWithAnyExtensionCase(wanted);
             if (!found)
                 continue;
@@ -129,8 +125,7 @@ LoadLists(const std::string& programFolder, const std::string& svpFolder, const 
     return lists;
 }
 
-std::string JoinLines(const std::vector<std::string>& lines)
-{
+std::string JoinLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) {
         text += line;
@@ -140,8 +135,7 @@ std::string JoinLines(const std::vector<std::string>& lines)
 }
 
 bool WriteLists(const std::string& prefix, const std::string& separator, const Lists& lists,
-                std::string& error)
-{
+                std::string& error) {
     const fs::path folder = fs::path(prefix + "x").parent_path();
     std::error_code ec;
     if (!folder.empty() && !fs::is_directory(folder, ec)) {

@@ -13,8 +13,7 @@ namespace {
 // A depth beyond this is an instrument's fill value or a wrong column, and would not fit an int.
 constexpr double FarDepth = 100000.0;
 
-std::string Trimmed(const std::string& s)
-{
+std::string Trimmed(const std::string& s) {
     size_t a = 0, b = s.size();
     while (a < b && static_cast<unsigned char>(s[a]) <= ' ')
         ++a;
@@ -23,18 +22,18 @@ std::string Trimmed(const std::string& s)
     return s.substr(a, b - a);
 }
 
-std::string Upper(std::string s)
-{
+std::string Upper(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     return s;
 }
 
-bool Contains(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
+bool Contains(const std::string& s, const char* what) {
+    return s.find(what) != std::string::npos;
+}
 
-std::string ImplausibleMessage(double v, int line, int more, bool english)
-{
+std::string ImplausibleMessage(double v, int line, int more, bool english) {
     std::string m;
     if (english)
         m = "Value exceeds SV range! Please correct " + FormatGeneral(v) + " value at line " +
@@ -52,8 +51,7 @@ std::string ImplausibleMessage(double v, int line, int more, bool english)
 // that reads back as this sample; else the line's depth and velocity alone (a line with text
 // after the velocity, "12,1500.5 m/s", or a third number would read as no slot or as a slot of
 // many samples, and the next sample would replace it instead of averaging with it).
-std::string FirstSlotText(const std::string& line, int depth, double velocity)
-{
+std::string FirstSlotText(const std::string& line, int depth, double velocity) {
     std::string slot = line + ",1";
     int slotDepth = 0, count = 0;
     double slotVelocity = 0;
@@ -65,14 +63,16 @@ std::string FirstSlotText(const std::string& line, int depth, double velocity)
 
 } // namespace
 
-bool IsValidSoundVelocity(double v) { return v >= 1350.0 && v <= 1600.0; }
+bool IsValidSoundVelocity(double v) {
+    return v >= 1350.0 && v <= 1600.0;
+}
 
-bool ParseSvpMaxDepth(const std::string& text, int& maxDepth, std::string& message)
-{
+bool ParseSvpMaxDepth(const std::string& text, int& maxDepth, std::string& message) {
     int value = 0;
     if (!ParseInteger(std::string_view(Trimmed(text)), value) || value < 0 ||
         value > LargestSvpMaxDepth) {
-        message = "'" + text + "' is not a valid Max Depth: give a whole number of metres from 0 to " +
+        message = "'" + text +
+                  "' is not a valid Max Depth: give a whole number of metres from 0 to " +
                   std::to_string(LargestSvpMaxDepth) + ".";
         return false;
     }
@@ -81,9 +81,8 @@ bool ParseSvpMaxDepth(const std::string& text, int& maxDepth, std::string& messa
 }
 
 SvpExtractResult ExtractSoundVelocities(const std::vector<std::string>& raw,
-                                        const std::string& searchString, bool svFirst,
-                                        bool english, const SvpAskOkCancel& ask)
-{
+                                        const std::string& searchString, bool svFirst, bool english,
+                                        const SvpAskOkCancel& ask) {
     SvpExtractResult result;
     std::string error;
     const ScanFormat format = CompileSounderFormat(searchString, error);
@@ -171,10 +170,10 @@ SvpExtractResult ExtractSoundVelocities(const std::vector<std::string>& raw,
             notice += " First line skipped: " + std::to_string(firstText + 1) + " \"" +
                       raw[firstText].substr(0, 120) + "\".";
     } else if (dataUnscanned > 0) {
-        notice = std::to_string(dataUnscanned) + " of the data lines did not match the search string \"" +
-                 searchString + "\" and were skipped. First: line " +
-                 std::to_string(firstDataUnscanned + 1) + " \"" +
-                 raw[firstDataUnscanned].substr(0, 120) + "\".";
+        notice = std::to_string(dataUnscanned) +
+                 " of the data lines did not match the search string \"" + searchString +
+                 "\" and were skipped. First: line " + std::to_string(firstDataUnscanned + 1) +
+                 " \"" + raw[firstDataUnscanned].substr(0, 120) + "\".";
     }
     if (result.farDepthLines > 0) {
         if (!notice.empty())
@@ -187,8 +186,7 @@ SvpExtractResult ExtractSoundVelocities(const std::vector<std::string>& raw,
 }
 
 std::vector<std::string> AverageSoundVelocities(const std::vector<std::string>& extracted,
-                                                int maxDepth)
-{
+                                                int maxDepth) {
     std::vector<std::string> slotLines(static_cast<size_t>(maxDepth) + 1);
     int deepest = -1;
     for (const std::string& line : extracted) {
@@ -207,7 +205,8 @@ std::vector<std::string> AverageSoundVelocities(const std::vector<std::string>& 
             // The slot's text is the only store of the mean: the next sample averages the
             // rounded value, as the list shows it.
             const double newMean = (count * mean + v) / (count + 1);
-            slot = std::to_string(d) + "," + FormatFixed(newMean, 2) + "," + std::to_string(count + 1);
+            slot =
+                std::to_string(d) + "," + FormatFixed(newMean, 2) + "," + std::to_string(count + 1);
         } else {
             slot = FirstSlotText(line, d, v);
         }
@@ -224,8 +223,7 @@ std::vector<std::string> AverageSoundVelocities(const std::vector<std::string>& 
 }
 
 SvpColumnResult BuildVelocityColumn(const std::vector<std::string>& averaged, int maxDepth,
-                                    bool english)
-{
+                                    bool english) {
     SvpColumnResult result;
     std::map<int, double> byDepth;
     std::vector<int> badLines;
@@ -252,8 +250,9 @@ SvpColumnResult BuildVelocityColumn(const std::vector<std::string>& averaged, in
             list += (i ? ", " : "") + std::to_string(badLines[i]);
         if (badLines.size() > 10)
             list += " and " + std::to_string(badLines.size() - 10) + " more";
-        result.message = "These lines of the averaged values are unreadable or outside depths 0 to " +
-                         std::to_string(maxDepth) + ": " + list + ".";
+        result.message =
+            "These lines of the averaged values are unreadable or outside depths 0 to " +
+            std::to_string(maxDepth) + ": " + list + ".";
         return result;
     }
 
@@ -268,16 +267,21 @@ SvpColumnResult BuildVelocityColumn(const std::vector<std::string>& averaged, in
             d = k;
             v = it->second;
         } else if (k == 0) {
-            result.message = english
-                ? "SV value at 0 depth cannot be blank. Consider manually adding a value for 0 depth.Example 0,1500."
-                : "Ses hızı profilinin başlangıcı olan 0 derinlik ve buna ait ses hızı boş olamaz. Bu değeri kendiniz doldurup yeniden deneyiniz.\nÖrnek: 0,1500.00";
+            result.message =
+                english
+                    ? "SV value at 0 depth cannot be blank. Consider manually adding a value for 0 "
+                      "depth.Example 0,1500."
+                    : "Ses hızı profilinin başlangıcı olan 0 derinlik ve buna ait ses hızı boş "
+                      "olamaz. Bu değeri kendiniz doldurup yeniden deneyiniz.\nÖrnek: 0,1500.00";
             return result;
         }
         running = (d * running + v) / (d + 1);
         if (running >= 1700 || running <= 1300 || v >= 1700 || v <= 1300) {
-            result.message = english
-                ? "SV value at " + std::to_string(k) + " is out of range. Please check, correct retry."
-                : "Sıra " + std::to_string(k) + " ses hızı değeri hatalı. Lütfen kontrol edin, düzeltin ve tekrar deneyin";
+            result.message = english ? "SV value at " + std::to_string(k) +
+                                           " is out of range. Please check, correct retry."
+                                     : "Sıra " + std::to_string(k) +
+                                           " ses hızı değeri hatalı. Lütfen kontrol edin, düzeltin "
+                                           "ve tekrar deneyin";
             return result;
         }
         column.push_back(FormatFixed(running, 2));
@@ -288,8 +292,7 @@ SvpColumnResult BuildVelocityColumn(const std::vector<std::string>& averaged, in
 }
 
 SvpFormatDetection DetectSvpFormat(const std::vector<std::string>& raw, bool english,
-                                   const std::string& fileName)
-{
+                                   const std::string& fileName) {
     SvpFormatDetection result;
     if (raw.empty()) {
         result.message = "No data loaded. Please load a file first.";
@@ -304,8 +307,8 @@ SvpFormatDetection DetectSvpFormat(const std::vector<std::string>& raw, bool eng
             break;
         }
     }
-    const std::string notFound =
-        "Could not find header line with SV and Pressure/Depth columns.\nPlease set search string manually.";
+    const std::string notFound = "Could not find header line with SV and Pressure/Depth "
+                                 "columns.\nPlease set search string manually.";
     if (headerIndex < 0) {
         result.message = notFound;
         return result;
@@ -349,7 +352,8 @@ SvpFormatDetection DetectSvpFormat(const std::vector<std::string>& raw, bool eng
             for (size_t j = 1; j + 1 < line.size(); ++j)
                 if (line[j] == ',' && std::isdigit(static_cast<unsigned char>(line[j - 1])) &&
                     std::isdigit(static_cast<unsigned char>(line[j + 1]))) {
-                    result.message = "The file \"" + fileName + "\" writes numbers with a decimal comma (line " +
+                    result.message = "The file \"" + fileName +
+                                     "\" writes numbers with a decimal comma (line " +
                                      std::to_string(i + 1) + ": \"" + line.substr(0, 120) +
                                      "\"). Please save it with decimal points and load it again.";
                     return result;
@@ -372,14 +376,15 @@ SvpFormatDetection DetectSvpFormat(const std::vector<std::string>& raw, bool eng
     result.svFirst = svColumn < depthColumn;
     const std::string delimiterName = delimiter == '\t' ? "TAB" : d;
     if (english)
-        result.message = "Auto-detected format:\n- Header at line: " + std::to_string(headerIndex + 1) +
-                         "\n- Delimiter: " + delimiterName + "\n- SV column: " + std::to_string(svColumn + 1) +
-                         "\n- Pressure column: " + std::to_string(depthColumn + 1) +
-                         "\n- Search string: " + format;
+        result.message =
+            "Auto-detected format:\n- Header at line: " + std::to_string(headerIndex + 1) +
+            "\n- Delimiter: " + delimiterName + "\n- SV column: " + std::to_string(svColumn + 1) +
+            "\n- Pressure column: " + std::to_string(depthColumn + 1) +
+            "\n- Search string: " + format;
     else
-        result.message = "Otomatik algilanan format:\n- Baslik satiri: " + std::to_string(headerIndex + 1) +
-                         "\n- Ayirici: " + delimiterName + "\n- SV sutunu: " + std::to_string(svColumn + 1) +
-                         "\n- Basinc sutunu: " + std::to_string(depthColumn + 1) +
-                         "\n- Arama dizesi: " + format;
+        result.message =
+            "Otomatik algilanan format:\n- Baslik satiri: " + std::to_string(headerIndex + 1) +
+            "\n- Ayirici: " + delimiterName + "\n- SV sutunu: " + std::to_string(svColumn + 1) +
+            "\n- Basinc sutunu: " + std::to_string(depthColumn + 1) + "\n- Arama dizesi: " + format;
     return result;
 }

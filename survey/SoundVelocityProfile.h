@@ -24,19 +24,19 @@ bool ParseSvpMaxDepth(const std::string& text, int& maxDepth, std::string& messa
 using SvpAskOkCancel = std::function<bool(const std::string& message)>;
 
 struct SvpExtractResult {
-    bool refused = false;           // the format was refused: nothing was done, lists unchanged
-    bool cancelled = false;         // Cancel on the implausible-velocity question
+    bool refused = false;   // the format was refused: nothing was done, lists unchanged
+    bool cancelled = false; // Cancel on the implausible-velocity question
     std::vector<std::string> extracted;
-    std::string message;            // refusal, or the notice about lines that did not scan
-    int unscannedLines = 0;         // lines that did not yield both values
-    int implausibleLines = 0;       // velocities outside 1350..1600, skipped
-    int farDepthLines = 0;          // depths beyond +-100000 m, skipped
+    std::string message;      // refusal, or the notice about lines that did not scan
+    int unscannedLines = 0;   // lines that did not yield both values
+    int implausibleLines = 0; // velocities outside 1350..1600, skipped
+    int farDepthLines = 0;    // depths beyond +-100000 m, skipped
 };
 
 // Extract step. `svFirst`: the first stored value is the velocity.
 SvpExtractResult ExtractSoundVelocities(const std::vector<std::string>& raw,
-                                        const std::string& searchString, bool svFirst,
-                                        bool english, const SvpAskOkCancel& ask);
+                                        const std::string& searchString, bool svFirst, bool english,
+                                        const SvpAskOkCancel& ask);
 
 // Averaging step: maxDepth + 1 slots, slot k for depth k.
 std::vector<std::string> AverageSoundVelocities(const std::vector<std::string>& extracted,

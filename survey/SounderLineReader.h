@@ -6,7 +6,16 @@
 #include <string_view>
 
 // The echo sounder's message types, in the order the device settings offer them.
-enum class SounderType { TavrinSMT, NmeaDPT, NmeaDBT, TavrinXdrHi, TavrinXdrLo, TavrinXdrHL, OdcHi, Other };
+enum class SounderType {
+    TavrinSMT,
+    NmeaDPT,
+    NmeaDBT,
+    TavrinXdrHi,
+    TavrinXdrLo,
+    TavrinXdrHL,
+    OdcHi,
+    Other
+};
 
 // The type named exactly (case-sensitive) by the device settings' type text.
 std::optional<SounderType> SounderTypeFromName(const std::string& name);

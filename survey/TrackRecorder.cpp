@@ -72,7 +72,8 @@ void TrackRecorder::Offer(CanvasModel& canvas, double easting, double northing, 
         if (settings.asLines) {
             piece.x2 = previousEasting_;
             piece.y2 = previousNorthing_;
-            piece.id = canvas.DrawLine(easting, northing, previousEasting_, previousNorthing_, layer);
+            piece.id =
+                canvas.DrawLine(easting, northing, previousEasting_, previousNorthing_, layer);
         } else {
             piece.x2 = easting;
             piece.y2 = northing;

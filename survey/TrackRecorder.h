@@ -8,9 +8,9 @@ class CanvasModel;
 
 // What the navigation settings say of the track.
 struct TrackSettings {
-    double distance = 20;          // metres between track points ("Dist (m)")
-    int width = 1;                 // pen width of the track layers
-    bool asLines = true;           // "Draw as Line": segments, else single points
+    double distance = 20;            // metres between track points ("Dist (m)")
+    int width = 1;                   // pen width of the track layers
+    bool asLines = true;             // "Draw as Line": segments, else single points
     uint32_t colourFix = 0x008000;   // RTK fixed
     uint32_t colourFloat = 0x00FFFF; // RTK float, DGPS and fix 3
 };

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string_view>
 
-VelocityColumn VelocityColumn::FromLines(const std::vector<std::string>& lines, std::string* error)
-{
+VelocityColumn VelocityColumn::FromLines(const std::vector<std::string>& lines,
+                                         std::string* error) {
     VelocityColumn column;
     std::vector<double> values;
     values.reserve(lines.size());
@@ -20,7 +20,8 @@ VelocityColumn VelocityColumn::FromLines(const std::vector<std::string>& lines, 
         if (!ParseNumber(text, v) || !(v > 1300.0 && v < 1700.0)) {
             if (error)
                 *error = "line " + std::to_string(i) + " of the velocity column (\"" +
-                         std::string(text.substr(0, 40)) + "\") is not a velocity between 1300 and 1700";
+                         std::string(text.substr(0, 40)) +
+                         "\") is not a velocity between 1300 and 1700";
             return column;
         }
         values.push_back(v);
@@ -34,8 +35,7 @@ VelocityColumn VelocityColumn::FromLines(const std::vector<std::string>& lines, 
     return column;
 }
 
-VelocityColumn::Lookup VelocityColumn::velocityAt(double rawDepth) const
-{
+VelocityColumn::Lookup VelocityColumn::velocityAt(double rawDepth) const {
     Lookup result;
     if (velocities_.empty()) {
         result.clamped = true;

@@ -16,7 +16,8 @@ public:
 
     VelocityColumn() = default;
     // Parses the lines; an invalid column keeps no velocities and `error` says why.
-    static VelocityColumn FromLines(const std::vector<std::string>& lines, std::string* error = nullptr);
+    static VelocityColumn FromLines(const std::vector<std::string>& lines,
+                                    std::string* error = nullptr);
 
     bool valid() const { return !velocities_.empty(); }
     int lineCount() const { return static_cast<int>(velocities_.size()); }

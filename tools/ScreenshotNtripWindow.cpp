@@ -12,7 +12,6 @@
 
 #include <cstdio>
 
-
 bool SaveNtripScreenshots(const QString& folder) {
     if (!frmNTRIPSettings)
         return false;
@@ -29,5 +28,6 @@ bool SaveNtripScreenshots(const QString& folder) {
         return false;
     frmNTRIPSettings->Button1Click();
     RunEventsFor(300);
-    return fRTCMParsing && SaveWindowPicture(fRTCMParsing, folder + QStringLiteral("/rtcm-report.png"));
+    return fRTCMParsing &&
+           SaveWindowPicture(fRTCMParsing, folder + QStringLiteral("/rtcm-report.png"));
 }

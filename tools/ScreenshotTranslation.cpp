@@ -14,7 +14,6 @@
 
 #include <cstdio>
 
-
 bool SaveTranslationScreenshots(const QString& folder) {
     if (!FNav || !Translator)
         return false;
@@ -26,7 +25,9 @@ bool SaveTranslationScreenshots(const QString& folder) {
         return false;
     FNav->TranslationEditor1Click();
     RunEventsFor(500);
-    const bool saved = fTranslationEditor && SaveWindowPicture(fTranslationEditor, folder + QStringLiteral("/translation-editor.png"));
+    const bool saved =
+        fTranslationEditor &&
+        SaveWindowPicture(fTranslationEditor, folder + QStringLiteral("/translation-editor.png"));
     FNav->LanguageToggle();
     return saved;
 }

@@ -35,7 +35,8 @@ void TFGPS::connectHandlers() {
     // Every handler runs inside the error boundary; check boxes run theirs on any change of
     // state, also one made from code, as loading relies on.
     auto bind = [this](auto* sender, auto signal, void (TFGPS::*handler)()) {
-        connect(sender, signal, this, [this, handler] { ErrorBoundary::run([this, handler] { (this->*handler)(); }); });
+        connect(sender, signal, this,
+                [this, handler] { ErrorBoundary::run([this, handler] { (this->*handler)(); }); });
     };
     bind(BitBtn2, &QPushButton::clicked, &TFGPS::BitBtn2Click);
     connect(GPSSet, &QPushButton::clicked, this,
@@ -71,7 +72,8 @@ void TFGPS::connectHandlers() {
 
     for (int i = 0; i < GeodeticEditCount; ++i) {
         QLineEdit* edit = geodeticEdit(i);
-        connect(edit, &QLineEdit::textChanged, this, [this, edit, i] { markGeodeticEdit(edit, i); });
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, edit, i] { markGeodeticEdit(edit, i); });
         markGeodeticEdit(edit, i);
     }
 }

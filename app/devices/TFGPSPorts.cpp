@@ -61,9 +61,9 @@ bool TFGPS::BuiltInSounderFormat(const QString& type, QString& format) {
 
 PortPageTexts TFGPS::portPageTexts(bool gnss) const {
     if (gnss)
-        return PortPageTexts{Text(Port),     Text(BaudRate),  Text(DataWidth), Text(StopBits),
-                             Text(Parity),   Text(Priority),  Text(Delay),     Text(NMEALog),
-                             Text(LogTime),  Text(EnableDTR), Text(EnableRTS)};
+        return PortPageTexts{Text(Port),    Text(BaudRate),  Text(DataWidth), Text(StopBits),
+                             Text(Parity),  Text(Priority),  Text(Delay),     Text(NMEALog),
+                             Text(LogTime), Text(EnableDTR), Text(EnableRTS)};
     return PortPageTexts{Text(SPort),    Text(SBaudRate),  Text(SDataWidth), Text(SStopBits),
                          Text(SParity),  Text(SPriority),  Text(SDelay),     Text(SNMEALog),
                          Text(SLogTime), Text(SEnableDTR), Text(SEnableRTS)};
@@ -113,9 +113,9 @@ void TFGPS::showPortDevice(bool gnss) {
     const int number = PortNumberFromText(box->currentText().toStdString());
     for (const SerialPortEntry& entry : SerialPort::listPorts()) {
         if (entry.number == number) {
-            shown->setText(QString::fromStdString(entry.device) +
-                           (entry.present ? QStringLiteral(" (present)")
-                                          : QStringLiteral(" (not present)")));
+            shown->setText(
+                QString::fromStdString(entry.device) +
+                (entry.present ? QStringLiteral(" (present)") : QStringLiteral(" (not present)")));
             return;
         }
     }

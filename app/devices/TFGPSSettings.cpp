@@ -59,11 +59,20 @@ const QString SensorEnabledKey = QStringLiteral("Sensor Enabled     ");
 const QString GyroEnabledKey = QStringLiteral("Gyro Enabled     ");
 
 // The fourteen edits from "SemiMajorAxis" to "False_Northing", then the Lambert edits.
-constexpr const char* GeodeticKeys[14] = {
-    "SemiMajorAxis", "InverseFlattening", "X_Rotation",       "Y_Rotation",
-    "Z_Rotation",    "X_Shift",           "Y_Shift",          "Z_Shift",
-    "Scale_PPM",     "Central_Meridian",  "Reference_Latitude", "Scale_Factor",
-    "False_Easting", "False_Northing"};
+constexpr const char* GeodeticKeys[14] = {"SemiMajorAxis",
+                                          "InverseFlattening",
+                                          "X_Rotation",
+                                          "Y_Rotation",
+                                          "Z_Rotation",
+                                          "X_Shift",
+                                          "Y_Shift",
+                                          "Z_Shift",
+                                          "Scale_PPM",
+                                          "Central_Meridian",
+                                          "Reference_Latitude",
+                                          "Scale_Factor",
+                                          "False_Easting",
+                                          "False_Northing"};
 constexpr const char* LambertKeys[7] = {"eLCCSP1", "eLCCSP2", "eLCCSF", "eLCCCP",
                                         "eLCCM",   "eLCCFE",  "eLCCFN"};
 
@@ -83,7 +92,7 @@ std::string Std(const QComboBox* box) {
 
 QLineEdit* TFGPS::geodeticEdit(int index) const {
     QLineEdit* const edits[GeodeticEditCount] = {
-        edSMA, edIF, edRX, edRY, edRZ, edSX, edSY, edSZ, edPPM, edCM, edRL,
+        edSMA, edIF, edRX, edRY,    edRZ,    edSX,   edSY,   edSZ,  edPPM,  edCM,  edRL,
         edSF,  edFE, edFN, eLCCSP1, eLCCSP2, eLCCSF, eLCCCP, eLCCM, eLCCFE, eLCCFN};
     return index >= 0 && index < GeodeticEditCount ? edits[index] : nullptr;
 }
@@ -105,9 +114,9 @@ void TFGPS::loadSettings() {
     const IniFile ini(AppPaths::settingsFile());
 
     // Port pages. A missing key leaves its list empty.
-    QComboBox* const gnss[11] = {Port,     BaudRate, DataWidth, StopBits,  Parity,   Priority,
-                                 Delay,    NMEALog,  LogTime,   EnableDTR, EnableRTS};
-    QComboBox* const sensor[11] = {SPort,  SBaudRate, SDataWidth, SStopBits,  SParity,  SPriority,
+    QComboBox* const gnss[11] = {Port,  BaudRate, DataWidth, StopBits,  Parity,   Priority,
+                                 Delay, NMEALog,  LogTime,   EnableDTR, EnableRTS};
+    QComboBox* const sensor[11] = {SPort,  SBaudRate, SDataWidth, SStopBits,  SParity,   SPriority,
                                    SDelay, SNMEALog,  SLogTime,   SEnableDTR, SEnableRTS};
     for (int i = 0; i < 11; ++i) {
         gnss[i]->setCurrentText(ini.readString(GpsSection, Key(PortKeys[i].read)));
@@ -121,8 +130,8 @@ void TFGPS::loadSettings() {
         cSBESMessage->setCurrentText(ini.readString(SensorSection, QStringLiteral("cSBESMessage"),
                                                     QStringLiteral("Tavrin SMT")));
     }
-    eSBESFormat->setText(ini.readString(SensorSection, QStringLiteral("eSBESFormat"),
-                                        QStringLiteral("%*8s,%lf")));
+    eSBESFormat->setText(
+        ini.readString(SensorSection, QStringLiteral("eSBESFormat"), QStringLiteral("%*8s,%lf")));
     GyroEnabled->setChecked(ini.readBool(GyroSection, GyroEnabledKey, true));
 
     loadGeodeticAndLock(ini);
@@ -180,7 +189,8 @@ void TFGPS::loadDisplaySettings(const IniFile& ini) {
         ini.readString(DepthSection, QStringLiteral("FontName"), QStringLiteral("Arial")));
     edDepthLabelFontSize->setText(
         ini.readString(DepthSection, QStringLiteral("FontSize"), QStringLiteral("12")));
-    cbTextColor->SetSelected(uint32_t(ini.readInteger(DepthSection, QStringLiteral("TextColor"), 0)));
+    cbTextColor->SetSelected(
+        uint32_t(ini.readInteger(DepthSection, QStringLiteral("TextColor"), 0)));
 
     edEventLabelFontSize->setText(
         ini.readString(EventSection, QStringLiteral("FontSize"), QStringLiteral("24")));
@@ -323,8 +333,8 @@ bool TFGPS::saveAndLock() {
 void TFGPS::writeLockedSettings(IniFile& ini) const {
     const QComboBox* const gnss[11] = {Port,  BaudRate, DataWidth, StopBits,  Parity,   Priority,
                                        Delay, NMEALog,  LogTime,   EnableDTR, EnableRTS};
-    const QComboBox* const sensor[11] = {SPort,  SBaudRate, SDataWidth, SStopBits,
-                                         SParity, SPriority, SDelay,    SNMEALog,
+    const QComboBox* const sensor[11] = {SPort,    SBaudRate,  SDataWidth, SStopBits,
+                                         SParity,  SPriority,  SDelay,     SNMEALog,
                                          SLogTime, SEnableDTR, SEnableRTS};
     for (int i = 0; i < 11; ++i)
         ini.writeString(GpsSection, Key(PortKeys[i].gnssWritten), gnss[i]->currentText());
@@ -392,8 +402,9 @@ void TFGPS::appendSettingsSavedEntries() const {
 void TFGPS::FormShow() {
     {
         const IniFile ini(AppPaths::settingsFile());
-        LockStateCheck1->setChecked(ini.readBool(
-            LockSection, QStringLiteral("Settings Locked (true/false)"), LockStateCheck1->isChecked()));
+        LockStateCheck1->setChecked(ini.readBool(LockSection,
+                                                 QStringLiteral("Settings Locked (true/false)"),
+                                                 LockStateCheck1->isChecked()));
     }
     tGlobalSetting->setEnabled(!LockStateCheck1->isChecked());
     pushGridIntoCanvas(false);

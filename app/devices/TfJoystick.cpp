@@ -13,8 +13,8 @@
 TfJoystick* fJoystick = nullptr;
 
 TfJoystick::TfJoystick(const TFGPS* deviceSettings, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint),
+    : QWidget(parent,
+              Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       DeviceSettings(deviceSettings) {
     setObjectName(QStringLiteral("fJoystick"));
     setWindowTitle(QStringLiteral("Battery"));
@@ -36,7 +36,8 @@ TfJoystick::TfJoystick(const TFGPS* deviceSettings, QWidget* parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, [this] { ErrorBoundary::run([this] { Timer1Timer(); }); });
+    connect(Timer1, &QTimer::timeout, this,
+            [this] { ErrorBoundary::run([this] { Timer1Timer(); }); });
     Timer1->start();
 
     // Created visible.

@@ -58,15 +58,16 @@ GeodeticParameterTexts GeodeticParameterTextsOf(const GeodeticEditTexts& e) {
                   " " + Text(e.edRY) + " " + Text(e.edRZ) + " " + Text(e.edSX) + " " +
                   Text(e.edSY) + " " + Text(e.edSZ);
     texts.Ellipsoid = "6378137.0 0.0033528106647474 " + Text(e.edSMA) + " " + Text(e.edIF);
-    texts.Projection = Text(e.edCM) + " " + Text(e.edRL) + " " + Text(e.edSF) + " " +
-                       Text(e.edFE) + " " + Text(e.edFN);
+    texts.Projection = Text(e.edCM) + " " + Text(e.edRL) + " " + Text(e.edSF) + " " + Text(e.edFE) +
+                       " " + Text(e.edFN);
     return texts;
 }
 
 void GeoToGrid(const GeodeticEditTexts& e, double lat, double lon, double& x, double& y) {
     const GeodeticParameterTexts texts = GeodeticParameterTextsOf(e);
     const std::string point = FormatGeneral(lat) + " " + FormatGeneral(lon);
-    const std::string result = GeodeticToGrid(point, texts.Datum, texts.Projection, texts.Ellipsoid);
+    const std::string result =
+        GeodeticToGrid(point, texts.Datum, texts.Projection, texts.Ellipsoid);
     // Locale-free, and only finite numbers reach the map.
     double* outputs[2] = {&x, &y};
     size_t pos = 0;

@@ -22,8 +22,7 @@ QImage GrabScreen(QScreen* screen) {
     const bool virtualCoordinates =
         QGuiApplication::platformName().startsWith(QLatin1String("offscreen"));
     const QPoint origin = virtualCoordinates ? area.topLeft() : QPoint(0, 0);
-    const QPixmap copy =
-        screen->grabWindow(0, origin.x(), origin.y(), area.width(), area.height());
+    const QPixmap copy = screen->grabWindow(0, origin.x(), origin.y(), area.width(), area.height());
     return copy.isNull() ? QImage() : copy.toImage();
 }
 

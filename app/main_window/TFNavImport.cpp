@@ -16,11 +16,11 @@
 namespace {
 
 // Qt's filter form; Linux names are case-sensitive, so capitals are listed too.
-const QString ImportFilter = QStringLiteral(
-    "KML/KMZ Files [*.kml;*.kmz] (*.kml *.kmz *.KML *.KMZ);;"
-    "XYZ Files [*.xyz;*.txt;*.csv] (*.xyz *.txt *.csv *.XYZ *.TXT *.CSV);;"
-    "AutoCAD 2018 DXF [*.dxf] (*.dxf *.DXF);;"
-    "All Files [*.*] (*)");
+const QString ImportFilter =
+    QStringLiteral("KML/KMZ Files [*.kml;*.kmz] (*.kml *.kmz *.KML *.KMZ);;"
+                   "XYZ Files [*.xyz;*.txt;*.csv] (*.xyz *.txt *.csv *.XYZ *.TXT *.CSV);;"
+                   "AutoCAD 2018 DXF [*.dxf] (*.dxf *.DXF);;"
+                   "All Files [*.*] (*)");
 
 // The datum and projection texts the KML import converts with: the device settings window's
 // edits as they stand at this moment (empty before the window exists).

@@ -101,7 +101,8 @@ void TFNav::tMapTimer() {
 
         // 2. The caster gets the position only while there is one.
         if (current && frmNTRIPSettings)
-            frmNTRIPSettings->UpdateVesselPosition(record.Latitude, record.Longitude, record.Altitude);
+            frmNTRIPSettings->UpdateVesselPosition(record.Latitude, record.Longitude,
+                                                   record.Altitude);
 
         // 3. Realtime labels.
         const bool setupShown = Offsets && Offsets->isVisible();
@@ -154,7 +155,8 @@ void TFNav::tMapTimer() {
                 fcad->RefreshChanged();
 
             // 10, 11. The vessel symbol.
-            const NavigationSettings navigation = Navset ? Navset->Settings() : NavigationSettings();
+            const NavigationSettings navigation =
+                Navset ? Navset->Settings() : NavigationSettings();
             const VesselShape shape = FShape ? FShape->Shape() : VesselShape();
             fcad->LiveLayerId = CurrentVesselLayer(*fcad);
             DrawVesselSymbol(*fcad, fcad->LiveLayerId, shape, state.VesselEasting,
@@ -164,7 +166,8 @@ void TFNav::tMapTimer() {
             // 12. Status panels 0 and 1.
             if (sStatusBar && sStatusBar->PanelCount() >= 3) {
                 const QString dms = Text(PositionDmsText(record.Latitude, record.Longitude));
-                const QString grid = Text(GridPositionText(state.VesselEasting, state.VesselNorthing));
+                const QString grid =
+                    Text(GridPositionText(state.VesselEasting, state.VesselNorthing));
                 // A text is measured only when it changes: laying it out costs more than the
                 // rest of the tick's panels.
                 const QFontMetrics metrics(sStatusBar->font());
@@ -220,7 +223,8 @@ void TFNav::btEventAddClick() {
         values.depthHigh = fRealtime->lDepthHi->text().toStdString();
         values.depthLow = fRealtime->lDepthLo->text().toStdString();
     }
-    const EventMarkResult result = AddEventMark(*fcad, AppPaths::settingsFile(), EventsLogPath(), values);
+    const EventMarkResult result =
+        AddEventMark(*fcad, AppPaths::settingsFile(), EventsLogPath(), values);
     if (!result.error.empty())
         Dialogs::showError(Text(result.error));
 }

@@ -9,8 +9,8 @@
 #include <QTimer>
 
 void TFNav::ApplyStoredScreenshotInterval(const IniFile& ini) {
-    const QString stored =
-        ini.readString(QStringLiteral("SCREENSHOT"), QStringLiteral("Interval"), QStringLiteral("60"));
+    const QString stored = ini.readString(QStringLiteral("SCREENSHOT"), QStringLiteral("Interval"),
+                                          QStringLiteral("60"));
     // 0 or less stops the timer, a text that is no whole number gives 60 s, and an interval
     // too long for the timer runs at the longest one it holds.
     const ScreenshotTimerSetting timer = ScreenshotTimerFromText(stored.toStdString());

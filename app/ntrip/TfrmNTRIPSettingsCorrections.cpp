@@ -72,7 +72,8 @@ int TfrmNTRIPSettings::OutputPortNumber(int item) const {
 void TfrmNTRIPSettings::boxOutputPortChange() {
     if (!chkOutputPort->isChecked())
         return;
-    AddLogLine("Output port changed to " + boxOutputPort->currentText() + " - reopening the output");
+    AddLogLine("Output port changed to " + boxOutputPort->currentText() +
+               " - reopening the output");
     chkOutputPortClick();
 }
 
@@ -80,7 +81,8 @@ void TfrmNTRIPSettings::boxOutputBaudChange() {
     // The receiver's own port keeps the rate of its device settings.
     if (!chkOutputPort->isChecked() || boxOutputPort->currentIndex() <= 0)
         return;
-    AddLogLine("Output baud changed to " + boxOutputBaud->currentText() + " - reopening the output");
+    AddLogLine("Output baud changed to " + boxOutputBaud->currentText() +
+               " - reopening the output");
     chkOutputPortClick();
 }
 
@@ -108,7 +110,8 @@ void TfrmNTRIPSettings::OpenOutputPort() {
             Client->SerialForwarding = true;
         const bool portHeld = Client && Client->SerialHandle();
         AddLogLine(portHeld ? QStringLiteral("Output enabled: Using GPS input port")
-                            : QStringLiteral("Output enabled: Using GPS input port (GPS port not open yet)"));
+                            : QStringLiteral(
+                                  "Output enabled: Using GPS input port (GPS port not open yet)"));
         return;
     }
     if (Client)
@@ -167,7 +170,8 @@ void TfrmNTRIPSettings::WriteOutputPort(const void* data, int length) {
     if (written < 0 && OutputChannel->hungUp()) {
         if (!outputGoneReported_) {
             outputGoneReported_ = true;
-            AddLogLine("Output port gone: " + boxOutputPort->currentText() + " no longer takes data");
+            AddLogLine("Output port gone: " + boxOutputPort->currentText() +
+                       " no longer takes data");
         }
         return;
     }
@@ -201,11 +205,13 @@ void TfrmNTRIPSettings::Button1Click() {
         vessel.altitude = Client->Altitude;
         vessel.manualPosition = Client->ManualPosition;
     }
-    MakeRtcmReport(capture, vessel, Last, [this](const std::string& line) { AddLogLine(line); },
-                   StandardUtcOffsetMinutes());
+    MakeRtcmReport(
+        capture, vessel, Last, [this](const std::string& line) { AddLogLine(line); },
+        StandardUtcOffsetMinutes());
 }
 
-void TfrmNTRIPSettings::SetGpsPort(std::shared_ptr<SerialChannel> channel, const QString& portName) {
+void TfrmNTRIPSettings::SetGpsPort(std::shared_ptr<SerialChannel> channel,
+                                   const QString& portName) {
     if (Client) {
         Client->SetSerialPortHandle(std::move(channel));
         AddLogLine(QStringLiteral("Serial port handle connected"));

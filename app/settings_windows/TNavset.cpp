@@ -71,8 +71,8 @@ TColorBox* MakeColorBox(QWidget* parent, const char* name, uint32_t color, QRect
 }
 
 // An edit with its up-down right beside it.
-TUpDown* PlaceWithUpDown(QLineEdit* edit, QRect area, int min, int max, int increment,
-                         int position, const char* name) {
+TUpDown* PlaceWithUpDown(QLineEdit* edit, QRect area, int min, int max, int increment, int position,
+                         const char* name) {
     edit->setGeometry(area);
     auto* upDown = new TUpDown(edit, min, max, increment, edit->parentWidget());
     upDown->setObjectName(QString::fromLatin1(name));
@@ -128,22 +128,21 @@ void TNavset::buildControls() {
     const NavigationSettings designed;
 
     GroupBox1 = MakeGroup(this, "GroupBox1", " Vessel Color && Width", QRect(6, 4, 173, 74));
-    VesselColor = MakeColorBox(GroupBox1, "VesselColor", designed.VesselColor,
-                               QRect(8, 18, 112, 22));
+    VesselColor =
+        MakeColorBox(GroupBox1, "VesselColor", designed.VesselColor, QRect(8, 18, 112, 22));
     VesselWidth = MakeEdit(GroupBox1, "VesselWidth", "2", 2, true);
     UpDownVesselWidth =
         PlaceWithUpDown(VesselWidth, QRect(126, 18, 28, 22), 0, 15, 1, 2, "UpDownVesselWidth");
     Label1 = MakeLabel(GroupBox1, "Label1", "Update Rate (ms)", 8, 50);
     eVesselUpdateRate = MakeEdit(GroupBox1, "eVesselUpdateRate", "500", 0, false);
-    UpDownUpdateRate = PlaceWithUpDown(eVesselUpdateRate, QRect(110, 46, 44, 22), 0, 5000, 50,
-                                       500, "UpDownUpdateRate");
+    UpDownUpdateRate = PlaceWithUpDown(eVesselUpdateRate, QRect(110, 46, 44, 22), 0, 5000, 50, 500,
+                                       "UpDownUpdateRate");
 
     GroupBox2 = MakeGroup(this, "GroupBox2", "Background Color", QRect(6, 80, 173, 48));
-    fcadColor = MakeColorBox(GroupBox2, "fcadColor", designed.BackgroundColor,
-                             QRect(8, 18, 157, 22));
+    fcadColor =
+        MakeColorBox(GroupBox2, "fcadColor", designed.BackgroundColor, QRect(8, 18, 157, 22));
 
-    GroupBox3 =
-        MakeGroup(this, "GroupBox3", " Track Lines (Fixed/Float)", QRect(6, 130, 173, 120));
+    GroupBox3 = MakeGroup(this, "GroupBox3", " Track Lines (Fixed/Float)", QRect(6, 130, 173, 120));
     ColorTracklines1 = MakeColorBox(GroupBox3, "ColorTracklines1", designed.TrackColorFixed,
                                     QRect(8, 18, 157, 22));
     ColorTracklines0 = MakeColorBox(GroupBox3, "ColorTracklines0", designed.TrackColorFloat,

@@ -40,7 +40,9 @@ namespace {
 
 const QString Section = QStringLiteral("SVP");
 
-QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+QString Utf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 QPlainTextEdit* MakeList(QWidget* parent, const char* name, const char* caption, int x,
                          QGroupBox*& group) {
@@ -72,15 +74,16 @@ std::string TimeText(const LocalDateTime& t) {
 
 } // namespace
 
-TfSVP::TfSVP(SoundVelocityLinks* links, QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
-      Links(links) {
+TfSVP::TfSVP(SoundVelocityLinks* links, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), Links(links) {
     setObjectName(QStringLiteral("fSVP"));
     setWindowTitle(QStringLiteral("Sound Velocity"));
     resize(703, 369);
     ProgramFolder = AppPaths::applicationFolder();
 
     const auto bind = [this](auto* sender, auto signal, void (TfSVP::*handler)()) {
-        connect(sender, signal, this, [this, handler] { ErrorBoundary::run([this, handler] { (this->*handler)(); }); });
+        connect(sender, signal, this,
+                [this, handler] { ErrorBoundary::run([this, handler] { (this->*handler)(); }); });
     };
 
     BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("SVP"), QRect(4, 8, 60, 28));
@@ -118,7 +121,8 @@ TfSVP::TfSVP(SoundVelocityLinks* links, QWidget* parent) : QWidget(parent, Qt::W
     detect->setObjectName(QStringLiteral("AutoDedetct1"));
     bind(defaults, &QAction::triggered, &TfSVP::Defaults1Click);
     bind(detect, &QAction::triggered, &TfSVP::AutoDedetct1Click);
-    for (QWidget* w : std::initializer_list<QWidget*>{GroupBox5, eSearchString, eMaxDepth, rSVFirst, rDFirst}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{GroupBox5, eSearchString, eMaxDepth, rSVFirst, rDFirst}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this,
                 [this, w](const QPoint& at) { mDefault->popup(w->mapToGlobal(at)); });
@@ -136,8 +140,10 @@ TfSVP::TfSVP(SoundVelocityLinks* links, QWidget* parent) : QWidget(parent, Qt::W
     connect(mSVPColumn, &QPlainTextEdit::textChanged, this, [this] { SvpColumnChanged(); });
 
     bRawToSVV = MakeButton(this, "bRawToSVV", QStringLiteral("\u2192"), QRect(140, 300, 40, 28));
-    bSVVtoAveragedSV = MakeButton(this, "bSVVtoAveragedSV", QStringLiteral("\u2192"), QRect(315, 300, 40, 28));
-    bAveragedSVtoSVP = MakeButton(this, "bAveragedSVtoSVP", QStringLiteral("\u2192"), QRect(490, 300, 40, 28));
+    bSVVtoAveragedSV =
+        MakeButton(this, "bSVVtoAveragedSV", QStringLiteral("\u2192"), QRect(315, 300, 40, 28));
+    bAveragedSVtoSVP =
+        MakeButton(this, "bAveragedSVtoSVP", QStringLiteral("\u2192"), QRect(490, 300, 40, 28));
     for (QToolButton* b : {bRawToSVV, bSVVtoAveragedSV, bAveragedSVtoSVP})
         b->setAutoRaise(true);
     bind(bRawToSVV, &QToolButton::clicked, &TfSVP::bRawToSVVClick);
@@ -162,7 +168,9 @@ TfSVP::TfSVP(SoundVelocityLinks* links, QWidget* parent) : QWidget(parent, Qt::W
     FormCreate();
 }
 
-bool TfSVP::English() const { return !Translator || Translator->CurrentLanguage == "en"; }
+bool TfSVP::English() const {
+    return !Translator || Translator->CurrentLanguage == "en";
+}
 
 std::vector<std::string> TfSVP::ListLines(const QPlainTextEdit* list) {
     std::vector<std::string> lines;
@@ -238,7 +246,8 @@ void TfSVP::FormCreate() {
             SetListLines(targets[i], *lists[i]);
 
     const IniFile ini(AppPaths::settingsFile());
-    eSearchString->setText(ini.readString(Section, QStringLiteral("eSearchString"), eSearchString->text()));
+    eSearchString->setText(
+        ini.readString(Section, QStringLiteral("eSearchString"), eSearchString->text()));
     eMaxDepth->setText(ini.readString(Section, QStringLiteral("eMaxDepth"), eMaxDepth->text()));
     rSVFirst->setChecked(ini.readBool(Section, QStringLiteral("rSVFirst"), true));
     rDFirst->setChecked(ini.readBool(Section, QStringLiteral("rDFirst"), false));
@@ -265,7 +274,9 @@ void TfSVP::FormCreate() {
         ApplyUseToSetupWindow();
 }
 
-void TfSVP::FormShow() { RestoreFormState(this, 0); }
+void TfSVP::FormShow() {
+    RestoreFormState(this, 0);
+}
 
 void TfSVP::SaveSettings() const {
     IniFile ini(AppPaths::settingsFile());
@@ -276,7 +287,9 @@ void TfSVP::SaveSettings() const {
     ini.writeBool(Section, QStringLiteral("rDFirst"), rDFirst->isChecked());
 }
 
-void TfSVP::FormCloseQuery() { SaveSettings(); }
+void TfSVP::FormCloseQuery() {
+    SaveSettings();
+}
 
 void TfSVP::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -297,7 +310,8 @@ bool TfSVP::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfSVP::BitBtn1Click() {
-    const QString name = Dialogs::openFileName(QString(), QString(), QStringLiteral("Sound Velocity File [*.*] (*)"));
+    const QString name = Dialogs::openFileName(QString(), QString(),
+                                               QStringLiteral("Sound Velocity File [*.*] (*)"));
     if (name.isEmpty())
         return;
     // Read first: a file that cannot be used leaves the lists as they were.
@@ -326,8 +340,12 @@ void TfSVP::cUseSVPClick() {
             updatingUse_ = false;
             ApplyUseToSetupWindow();
             if (blank)
-                Dialogs::showWarning(English() ? QStringLiteral("SVP Column is empty. Please load or create an SVP profile first.")
-                                               : QStringLiteral("SVP Sütunu boş. Lütfen önce bir SVP profili yükleyin veya oluşturun."));
+                Dialogs::showWarning(
+                    English()
+                        ? QStringLiteral(
+                              "SVP Column is empty. Please load or create an SVP profile first.")
+                        : QStringLiteral("SVP Sütunu boş. Lütfen önce bir SVP profili yükleyin "
+                                         "veya oluşturun."));
             else
                 Dialogs::showWarning(Utf8("The velocity column cannot be used: " + error + "."));
             return;
@@ -383,9 +401,11 @@ bool TfSVP::SaveWorkingLists(const std::string& prefix, std::string* error) cons
 }
 
 void TfSVP::bRawToSVVClick() {
-    const auto result = ExtractSoundVelocities(
-        ListLines(mRawSVData), eSearchString->text().toStdString(), rSVFirst->isChecked(), English(),
-        [](const std::string& question) { return Dialogs::confirmOkCancel(Utf8(question)); });
+    const auto result =
+        ExtractSoundVelocities(ListLines(mRawSVData), eSearchString->text().toStdString(),
+                               rSVFirst->isChecked(), English(), [](const std::string& question) {
+                                   return Dialogs::confirmOkCancel(Utf8(question));
+                               });
     if (result.refused) {
         Dialogs::showError(Utf8(result.message));
         return;
@@ -445,7 +465,9 @@ void TfSVP::Defaults1Click() {
     rSVFirst->setChecked(true);
 }
 
-void TfSVP::eSearchStringDblClick() { eSearchString->setText(QString::fromLatin1(DefaultSvpSearchString)); }
+void TfSVP::eSearchStringDblClick() {
+    eSearchString->setText(QString::fromLatin1(DefaultSvpSearchString));
+}
 
 void TfSVP::AveragedListEdited(const std::vector<std::string>& averaged) {
     SetListLines(mSortedAveragedSV, averaged);

@@ -94,7 +94,8 @@ void PaintGridAndDepthBox(QPainter& painter, const EchogramPlan& plan) {
         boxFont.setPointSize(12);
         painter.setFont(boxFont);
         painter.setPen(Qt::black);
-        DrawText(painter, QRect(box.TextX, box.TextY, box.Right - box.TextX, box.Bottom - box.TextY),
+        DrawText(painter,
+                 QRect(box.TextX, box.TextY, box.Right - box.TextX, box.Bottom - box.TextY),
                  box.Text);
     }
 }
@@ -115,7 +116,8 @@ bool TakesBarImageAsIs(QPainter& painter) {
     if (target->devicePixelRatio() != 1.0 || painter.device()->devicePixelRatio() != 1.0)
         return false;
     const QTransform transform = painter.deviceTransform();
-    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx()) ||
+    if (transform.type() > QTransform::TxTranslate ||
+        transform.dx() != std::floor(transform.dx()) ||
         transform.dy() != std::floor(transform.dy()))
         return false;
     return painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
@@ -134,8 +136,7 @@ void PaintEchogram(QPainter& painter, const EchogramPlan& plan, QImage& barImage
     // A band of rows small enough to stay in the processor's cache between being written and
     // being drawn: a large window is not written out to memory twice.
     const int bandRows = std::clamp(BarBandBytes / (plan.Width * 4), 1, plan.Height);
-    if (barImage.size() != QSize(plan.Width, bandRows) ||
-        barImage.format() != QImage::Format_RGB32)
+    if (barImage.size() != QSize(plan.Width, bandRows) || barImage.format() != QImage::Format_RGB32)
         barImage = QImage(plan.Width, bandRows, QImage::Format_RGB32);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);

@@ -133,7 +133,8 @@ TfRealtime::TfRealtime(RealtimeWindowLinks* links, QWidget* parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
     Timer1->setInterval(10000);
-    connect(Timer1, &QTimer::timeout, this, [this] { ErrorBoundary::run([this] { Timer1Timer(); }); });
+    connect(Timer1, &QTimer::timeout, this,
+            [this] { ErrorBoundary::run([this] { Timer1Timer(); }); });
     Timer1->start();
 }
 
@@ -168,10 +169,9 @@ void TfRealtime::SetBoxColour(QGroupBox* box, const QColor& colour) {
     // Every sounding and every GNSS line names a colour; the box and the texts in it are
     // worked out again only when it differs from what the box shows (a theme change reapplies
     // the texts' colours on its own).
-    const bool shown = box->autoFillBackground() &&
-                       palette.isBrushSet(QPalette::Active, QPalette::Window) &&
-                       palette.color(QPalette::Window) == colour &&
-                       palette.color(QPalette::WindowText) == caption;
+    const bool shown =
+        box->autoFillBackground() && palette.isBrushSet(QPalette::Active, QPalette::Window) &&
+        palette.color(QPalette::Window) == colour && palette.color(QPalette::WindowText) == caption;
     if (shown)
         return;
     box->setAutoFillBackground(true);

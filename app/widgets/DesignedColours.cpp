@@ -17,7 +17,8 @@ const char* const DesignedBackgroundProperty = "designedBackground";
 QPalette::ColorRole TextRole(const QWidget* widget) {
     if (qobject_cast<const QLineEdit*>(widget))
         return QPalette::Text;
-    const bool onFace = qobject_cast<const QAbstractButton*>(widget) && !qobject_cast<const QCheckBox*>(widget) &&
+    const bool onFace = qobject_cast<const QAbstractButton*>(widget) &&
+                        !qobject_cast<const QCheckBox*>(widget) &&
                         !qobject_cast<const QRadioButton*>(widget);
     return onFace ? QPalette::ButtonText : widget->foregroundRole();
 }

@@ -37,8 +37,8 @@ void KeptFaceGroupBox::paintEvent(QPaintEvent* event) {
     // picture: what shows through any other would be missing from it. A checkable box's
     // face follows the mouse.
     const QBrush background = palette().brush(backgroundRole());
-    if (!autoFillBackground() || isCheckable() ||
-        background.style() != Qt::SolidPattern || !background.isOpaque()) {
+    if (!autoFillBackground() || isCheckable() || background.style() != Qt::SolidPattern ||
+        !background.isOpaque()) {
         QGroupBox::paintEvent(event);
         return;
     }

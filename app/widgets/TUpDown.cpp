@@ -35,7 +35,8 @@ void TUpDown::StepDown() {
 
 void TUpDown::Step(int delta) {
     // In 64 bits: a last value near the ends of int must not overflow on its way to the bounds.
-    const long long next = std::clamp<long long>(static_cast<long long>(Position) + delta, Min, Max);
+    const long long next =
+        std::clamp<long long>(static_cast<long long>(Position) + delta, Min, Max);
     Position = static_cast<int>(next);
     Associate->setText(QString::number(Position));
 }

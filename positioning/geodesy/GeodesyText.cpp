@@ -40,8 +40,7 @@ std::string EcefText(const EcefPoint& p) {
 
 std::string GeodeticText(const GeodeticPoint& p) {
     return JoinReadable(
-        {FormatFixed(p.latitude, 8), FormatFixed(p.longitude, 8), FormatFixed(p.height, 2)},
-        '\t');
+        {FormatFixed(p.latitude, 8), FormatFixed(p.longitude, 8), FormatFixed(p.height, 2)}, '\t');
 }
 
 std::string GridText(double easting, double northing) {

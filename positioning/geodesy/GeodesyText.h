@@ -77,8 +77,7 @@ bool ReadProjectionEllipsoidText(const std::string& text, geodesy::Ellipsoid& el
 class GeodeticToGridConversion {
 public:
     GeodeticToGridConversion(const std::string& datumParameters,
-                             const std::string& projectionParameters,
-                             const std::string& ellipsoid);
+                             const std::string& projectionParameters, const std::string& ellipsoid);
 
     // False when a parameter text did not read.
     bool IsUsable() const { return chain_.has_value() && projection_.has_value(); }

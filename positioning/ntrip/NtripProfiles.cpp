@@ -19,9 +19,9 @@ std::string NtripProfileName(const NtripProfile& profile) {
 
 std::optional<std::string> NtripProfileLine(const NtripProfile& profile, std::string* reason) {
     const std::pair<const char*, const std::string*> fields[] = {
-        {"server", &profile.server},     {"port", &profile.port},
+        {"server", &profile.server},      {"port", &profile.port},
         {"user name", &profile.username}, {"password", &profile.password},
-        {"latitude", &profile.latitude}, {"longitude", &profile.longitude}};
+        {"latitude", &profile.latitude},  {"longitude", &profile.longitude}};
     for (const auto& [label, value] : fields) {
         if (HoldsLineBreaker(*value)) {
             if (reason)

@@ -21,7 +21,8 @@ std::string NtripProfileName(const NtripProfile& profile);
 
 // The profile's line without its line end, or nothing when a field holds a TAB, CR or LF (it
 // would split the line and shift every later field); `reason` then names the field.
-std::optional<std::string> NtripProfileLine(const NtripProfile& profile, std::string* reason = nullptr);
+std::optional<std::string> NtripProfileLine(const NtripProfile& profile,
+                                            std::string* reason = nullptr);
 
 // The file's lines (LF or CR LF ends), and the file text made of lines (CR LF ends).
 std::vector<std::string> SplitProfileFile(const std::string& text);

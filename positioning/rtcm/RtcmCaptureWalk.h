@@ -5,8 +5,8 @@
 
 #include <cstdint>
 #include <map>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 struct RtcmEcef {
     double x = 0, y = 0, z = 0;

@@ -44,16 +44,15 @@ protected:
     }
 
     // A point inside the given panel of the status bar, in the bar's coordinates.
-    static QPoint InPanel(int panel) {
-        return QPoint(FNav->sStatusBar->PanelLeft(panel) + 5, 5);
-    }
+    static QPoint InPanel(int panel) { return QPoint(FNav->sStatusBar->PanelLeft(panel) + 5, 5); }
 
     RecordingShell shell;
 };
 
 void Send(QWidget* widget, QEvent::Type type, QPoint at) {
     QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
 
@@ -93,12 +92,9 @@ TEST_F(Commands, EachWindowCommandShowsItsWindow) {
         QToolButton* button;
         QWidget* window;
     } commands[] = {
-        {nullptr, FNav->ConnectIcon, FGPS},
-        {FNav->Parameters1, nullptr, FGPS},
-        {FNav->mRealtimeWindow1, nullptr, fRealtime},
-        {FNav->themeSelection1, nullptr, fTheme},
-        {nullptr, FNav->tbRunline, fRunline1},
-        {FNav->Generate1, nullptr, fRunline1},
+        {nullptr, FNav->ConnectIcon, FGPS},           {FNav->Parameters1, nullptr, FGPS},
+        {FNav->mRealtimeWindow1, nullptr, fRealtime}, {FNav->themeSelection1, nullptr, fTheme},
+        {nullptr, FNav->tbRunline, fRunline1},        {FNav->Generate1, nullptr, fRunline1},
     };
     for (const auto& command : commands) {
         command.window->hide();
@@ -159,7 +155,8 @@ TEST_F(Commands, NtripHandsOverTheOpenReceiversChannelNameAndPosition) {
     ASSERT_TRUE(FNav->ZGPS1->Connected);
     const std::string body = "GPGGA,120000.00,4100.7407,N,02858.6000,E,4,12,0.8,12.5,M,36.1,M,,";
     ASSERT_TRUE(receiver->write("$" + body + "*" + NmeaChecksum(body) + "\r\n"));
-    ASSERT_TRUE(WaitUntil([] { return std::fabs(double(FNav->ZGPS1->GetLatitude()) - 41.012345) < 1e-6; }));
+    ASSERT_TRUE(
+        WaitUntil([] { return std::fabs(double(FNav->ZGPS1->GetLatitude()) - 41.012345) < 1e-6; }));
 
     FNav->TavrinNTRIPClient1->trigger();
     EXPECT_TRUE(frmNTRIPSettings->isVisible());
@@ -216,7 +213,8 @@ TEST_F(Commands, TheLanguageToggleGoesBetweenEnglishAndTurkishAndIsStored) {
     start();
     const auto stored = [] {
         return IniFile(TestEnvironment::settingsFile())
-            .readString(QStringLiteral("SETTINGS"), QStringLiteral("Language"), QStringLiteral("<none>"));
+            .readString(QStringLiteral("SETTINGS"), QStringLiteral("Language"),
+                        QStringLiteral("<none>"));
     };
     FNav->LanguageToggle();
     EXPECT_EQ(Translator->CurrentLanguage, "tr");
@@ -243,7 +241,8 @@ TEST_F(Commands, ExitLeavesTheLoopWith255AndWritesNoSession) {
     DestroyApplicationWindows();
     const IniFile ini(TestEnvironment::settingsFile());
     EXPECT_TRUE(ini.readSection(QStringLiteral("CANVAS")).isEmpty());
-    EXPECT_TRUE(ini.readString(QStringLiteral("FILE"), QStringLiteral("Last File Saved")).isEmpty());
+    EXPECT_TRUE(
+        ini.readString(QStringLiteral("FILE"), QStringLiteral("Last File Saved")).isEmpty());
     EXPECT_TRUE(QDir(QString::fromStdString(ProjectFolder)).entryList(QDir::Files).isEmpty());
 }
 
@@ -255,7 +254,8 @@ TEST_F(Commands, RestartStartsTheProgramOnlyAfterTheClosingStepsWrote) {
     QApplication::processEvents();
     // The window closed and wrote the session; nothing has started yet.
     EXPECT_FALSE(FNav->isVisible());
-    EXPECT_FALSE(IniFile(TestEnvironment::settingsFile()).readSection(QStringLiteral("CANVAS")).isEmpty());
+    EXPECT_FALSE(
+        IniFile(TestEnvironment::settingsFile()).readSection(QStringLiteral("CANVAS")).isEmpty());
     EXPECT_TRUE(shell.startedPrograms.empty());
     EXPECT_FALSE(QDir(QString::fromStdString(ProjectFolder)).entryList(QDir::Files).isEmpty());
     ASSERT_TRUE(RestartRequested());

@@ -89,7 +89,8 @@ TEST_F(ImportCommandTest, XyzPointsWithCentredLabelsOnALayerNamedAfterTheFile) {
             EXPECT_EQ(point->PointSize, 1);
         }
     EXPECT_EQ(labels, QStringList({"3.00", "-3.46"}));
-    EXPECT_TRUE(Log().contains(("Imported XYZ: " + path + " (2 points) to layer: bay.points").toUtf8()));
+    EXPECT_TRUE(
+        Log().contains(("Imported XYZ: " + path + " (2 points) to layer: bay.points").toUtf8()));
     EXPECT_EQ(shown, QStringList{path});
 }
 
@@ -110,12 +111,20 @@ TEST_F(ImportCommandTest, RefusedFilesLeaveTheEarlierImportOnTheMap) {
     };
     const Case cases[] = {
         {"unchanged", [&] { command.Run(xyz); }, "File unchanged since last import. Skipping."},
-        {"missing datum", [&] { edits.edSMA.clear(); command.Run(kml); edits = Wgs84Tm30(); },
+        {"missing datum",
+         [&] {
+             edits.edSMA.clear();
+             command.Run(kml);
+             edits = Wgs84Tm30();
+         },
          "Please configure datum parameters in GPS Settings before importing KML/KMZ files."},
         {"kml without placemarks", [&] { command.Run(kml); }, "Failed to load KML/KMZ file: "},
-        {"xyz gone", [&] { command.Run(dir.path() + "/bay.csv"); },
-         "Failed to open XYZ file: "},
-        {"dxf of the same name", [&] { WriteFile(dir.path() + "/bay.dxf", "junk"); command.Run(dir.path() + "/bay.dxf"); },
+        {"xyz gone", [&] { command.Run(dir.path() + "/bay.csv"); }, "Failed to open XYZ file: "},
+        {"dxf of the same name",
+         [&] {
+             WriteFile(dir.path() + "/bay.dxf", "junk");
+             command.Run(dir.path() + "/bay.dxf");
+         },
          nullptr},
     };
     for (const Case& c : cases) {
@@ -176,7 +185,8 @@ TEST_F(ImportCommandTest, KmlLandsOnTheGridWithOneLabelPerGeometry) {
     ASSERT_NE(first, nullptr);
     EXPECT_NEAR(first->X, 416718.173, 0.001);
     EXPECT_NEAR(first->Y, 4542155.988, 0.001);
-    EXPECT_TRUE(Log().contains(("Imported KML/KMZ: " + KmlData + "sample.kml to layer: sample").toUtf8()));
+    EXPECT_TRUE(
+        Log().contains(("Imported KML/KMZ: " + KmlData + "sample.kml to layer: sample").toUtf8()));
 }
 
 TEST_F(ImportCommandTest, GeoToGridLeavesXAndYWhenTheGeodesyFails) {
@@ -263,7 +273,8 @@ TEST_F(ImportCommandTest, AChosenFileThatIsNotARegularFileIsRefusedWithoutWaitin
             EXPECT_TRUE(Log().contains("DXF import failed: " + QFile::encodeName(path) +
                                        " (DXF load failed: it is not a regular file)"));
         else
-            EXPECT_TRUE(FirstMessage().contains("not a regular file")) << FirstMessage().toStdString();
+            EXPECT_TRUE(FirstMessage().contains("not a regular file"))
+                << FirstMessage().toStdString();
     }
 }
 
@@ -328,17 +339,16 @@ TEST_F(ImportMenu, ImportMenuItemReadsTheChosenFile) {
     start();
     const GeodeticEditTexts e = Wgs84Tm30();
     const std::pair<QLineEdit*, QString> typed[] = {
-        {FGPS->edSMA, e.edSMA}, {FGPS->edIF, e.edIF}, {FGPS->edPPM, e.edPPM},
-        {FGPS->edRX, e.edRX},   {FGPS->edRY, e.edRY}, {FGPS->edRZ, e.edRZ},
-        {FGPS->edSX, e.edSX},   {FGPS->edSY, e.edSY}, {FGPS->edSZ, e.edSZ},
-        {FGPS->edCM, e.edCM},   {FGPS->edRL, e.edRL}, {FGPS->edSF, e.edSF},
+        {FGPS->edSMA, e.edSMA}, {FGPS->edIF, e.edIF}, {FGPS->edPPM, e.edPPM}, {FGPS->edRX, e.edRX},
+        {FGPS->edRY, e.edRY},   {FGPS->edRZ, e.edRZ}, {FGPS->edSX, e.edSX},   {FGPS->edSY, e.edSY},
+        {FGPS->edSZ, e.edSZ},   {FGPS->edCM, e.edCM}, {FGPS->edRL, e.edRL},   {FGPS->edSF, e.edSF},
         {FGPS->edFE, e.edFE},   {FGPS->edFN, e.edFN}};
     for (const auto& [edit, text] : typed)
         edit->setText(text);
     // The Lambert edits stay empty: the conversion never reads them, so the import does not
     // ask for them.
-    for (QLineEdit* edit : {FGPS->eLCCSP1, FGPS->eLCCSP2, FGPS->eLCCCP, FGPS->eLCCSF,
-                            FGPS->eLCCM, FGPS->eLCCFE, FGPS->eLCCFN})
+    for (QLineEdit* edit : {FGPS->eLCCSP1, FGPS->eLCCSP2, FGPS->eLCCCP, FGPS->eLCCSF, FGPS->eLCCM,
+                            FGPS->eLCCFE, FGPS->eLCCFN})
         edit->clear();
     EXPECT_EQ(FNav->Import1->shortcut().toString(), "Ctrl+I");
     TestEnvironment::dialogs().answerFile(KmlData + "doc.kmz");

@@ -72,9 +72,7 @@ protected:
         SurveyAcquisitionState() = AcquisitionState();
     }
 
-    static void storeSetup() {
-        StoreSurveySetUp();
-    }
+    static void storeSetup() { StoreSurveySetUp(); }
     static void mapPort(int number, const std::string& device) {
         writeSetting(QStringLiteral("SERIAL_PORTS"), QStringLiteral("COM%1").arg(number),
                      QString::fromStdString(device));
@@ -176,7 +174,8 @@ ButtonLook LookOf(QToolButton* button) {
     look.face = image.pixelColor(4, image.height() / 2);
     for (int y = 4; y < image.height() - 4; ++y)
         for (int x = 6; x < image.width() - 6; ++x)
-            look.captionContrast = std::max(look.captionContrast, Contrast(look.face, image.pixelColor(x, y)));
+            look.captionContrast =
+                std::max(look.captionContrast, Contrast(look.face, image.pixelColor(x, y)));
     return look;
 }
 
@@ -474,8 +473,8 @@ TEST_F(MainWindowSounder, ASoundingRepaintsTheMapOnlyWhenTheShallowAlertChangesI
 
     // Deep water, again and again: the background stays, nothing is painted.
     counter.paints = 0;
-    for (const char* line : {"$SDDBT,32.8,f,10.0,M,5.4,F", "$SDDBT,36.1,f,11.0,M,6.0,F",
-                             "$SDDBT,32.8,f,10.0,M,5.4,F"})
+    for (const char* line :
+         {"$SDDBT,32.8,f,10.0,M,5.4,F", "$SDDBT,36.1,f,11.0,M,6.0,F", "$SDDBT,32.8,f,10.0,M,5.4,F"})
         ASSERT_TRUE(playSounder(line));
     RunEventsFor(100);
     EXPECT_EQ(FNav->fcad->BackColor, normal);
@@ -512,8 +511,8 @@ TEST_F(MainWindowSounder, ASoundingThatChangesNothingShownPaintsNothingInTheReal
 
     // The same depth again (lines that differ only in the feet the format skips, so that each
     // is seen in the monitor): the frames stay lime and the labels keep their text.
-    for (const char* line : {"$SDDBT,32.9,f,10.0,M,5.5,F", "$SDDBT,32.8,f,10.0,M,5.4,F",
-                             "$SDDBT,32.9,f,10.0,M,5.5,F"})
+    for (const char* line :
+         {"$SDDBT,32.9,f,10.0,M,5.5,F", "$SDDBT,32.8,f,10.0,M,5.4,F", "$SDDBT,32.9,f,10.0,M,5.5,F"})
         ASSERT_TRUE(playSounder(line));
     RunEventsFor(100);
     EXPECT_EQ(counter.paints, 0u);

@@ -36,8 +36,8 @@ protected:
         start();
         FNav->RealtimeClick();
         ASSERT_TRUE(FNav->Acquisition->Running()) << shownMessages();
-        for (auto [port, last] : {std::pair{FNav->ZGPS1, &lastGnssLine},
-                                  std::pair{FNav->ZSENSOR, &lastSounderLine}}) {
+        for (auto [port, last] :
+             {std::pair{FNav->ZGPS1, &lastGnssLine}, std::pair{FNav->ZSENSOR, &lastSounderLine}}) {
             auto handler = port->OnNewCommand;
             ASSERT_TRUE(handler);
             port->OnNewCommand = [handler, last](QObject* sender, const std::string& line) {
@@ -76,8 +76,9 @@ protected:
                 return std::nullopt;
             return std::make_pair(grid->Easting, grid->Northing);
         };
-        return CheckSurveyLogs(scripts, ReadWholeFile(CoordinatesLogPath).value_or(""),
-                               ReadWholeFile(XyzFolder + TodayText + " Simple XYZ.csv").value_or(""),
-                               expected, fixOfRow);
+        return CheckSurveyLogs(
+            scripts, ReadWholeFile(CoordinatesLogPath).value_or(""),
+            ReadWholeFile(XyzFolder + TodayText + " Simple XYZ.csv").value_or(""), expected,
+            fixOfRow);
     }
 };

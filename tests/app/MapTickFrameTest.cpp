@@ -80,7 +80,8 @@ protected:
         return frame.pixel(p.first, p.second) & 0xFFFFFFu;
     }
     static bool Inside(const QImage& frame, std::pair<int, int> p) {
-        return p.first >= 0 && p.second >= 0 && p.first < frame.width() && p.second < frame.height();
+        return p.first >= 0 && p.second >= 0 && p.first < frame.width() &&
+               p.second < frame.height();
     }
 };
 

@@ -101,13 +101,13 @@ TEST_F(NavigationSettingsWindow, CaptionsStandAsTheDictionaryKnowsThem) {
 
 TEST(ColorBox, NamedColoursInTheirOrderAndAColourNotInTheListUnderCustom) {
     const std::vector<std::pair<const char*, uint32_t>> expected = {
-        {"Black", 0x000000},   {"Maroon", 0x000080},      {"Green", 0x008000},
-        {"Olive", 0x008080},   {"Navy", 0x800000},        {"Purple", 0x800080},
-        {"Teal", 0x808000},    {"Gray", 0x808080},        {"Silver", 0xC0C0C0},
-        {"Red", 0x0000FF},     {"Lime", 0x00FF00},        {"Yellow", 0x00FFFF},
-        {"Blue", 0xFF0000},    {"Fuchsia", 0xFF00FF},     {"Aqua", 0xFFFF00},
-        {"White", 0xFFFFFF},   {"Money Green", 0xC0DCC0}, {"Sky Blue", 0xF0CAA6},
-        {"Cream", 0xF0FBFF},   {"Medium Gray", 0xA4A0A0},
+        {"Black", 0x000000}, {"Maroon", 0x000080},      {"Green", 0x008000},
+        {"Olive", 0x008080}, {"Navy", 0x800000},        {"Purple", 0x800080},
+        {"Teal", 0x808000},  {"Gray", 0x808080},        {"Silver", 0xC0C0C0},
+        {"Red", 0x0000FF},   {"Lime", 0x00FF00},        {"Yellow", 0x00FFFF},
+        {"Blue", 0xFF0000},  {"Fuchsia", 0xFF00FF},     {"Aqua", 0xFFFF00},
+        {"White", 0xFFFFFF}, {"Money Green", 0xC0DCC0}, {"Sky Blue", 0xF0CAA6},
+        {"Cream", 0xF0FBFF}, {"Medium Gray", 0xA4A0A0},
     };
     TColorBox box;
     ASSERT_EQ(box.count(), int(expected.size()) + 1);
@@ -138,9 +138,8 @@ TEST_F(NavigationSettingsWindow, ClearedTrackWidthBecomesTwoOnTheThreeTrackLayer
     const struct {
         QLineEdit* edit;
         const char* text;
-    } replaced[] = {{Navset->VesselWidth, "2"},
-                    {Navset->TrackDistance, "1"},
-                    {Navset->edDepthAlert1, "0"}};
+    } replaced[] = {
+        {Navset->VesselWidth, "2"}, {Navset->TrackDistance, "1"}, {Navset->edDepthAlert1, "0"}};
     for (const auto& r : replaced) {
         r.edit->setText(QString());
         EXPECT_EQ(r.edit->text(), QString::fromLatin1(r.text));
@@ -225,8 +224,7 @@ TEST_F(NavigationSettingsWindow, CustomColourIsAskedForAndStoredAsADecimal) {
     EXPECT_EQ(box->Selected(), 0x123456u);
     EXPECT_EQ(box->currentText(), QStringLiteral("Custom..."));
     EXPECT_EQ(Navset->Settings().VesselColor, 0x123456u);
-    EXPECT_EQ(FNav->fcad->GetLayerPenFg(FNav->fcad->LayerFindByName("~~Tavrin Vessel")),
-              0x123456u);
+    EXPECT_EQ(FNav->fcad->GetLayerPenFg(FNav->fcad->LayerFindByName("~~Tavrin Vessel")), 0x123456u);
 
     // Cancelled: the colour in effect stays selected.
     box->setCurrentIndex(box->findText(QStringLiteral("Red")));
@@ -260,10 +258,14 @@ TEST_F(NavigationSettingsWindow, RefusedStoredValuesGiveDefaultsWithOneMessagePe
     const struct {
         const char* key;
         const char* stored;
-    } bad[] = {{"VesselWidth", "16"},         {"TrackWidth", "abc"},
-               {"TrackDistance", "99999999999"}, {"VesselColor", "-1"},
-               {"ColorTracklines1", "0x8000"}, {"ColorTracklines0", "16777216"},
-               {"BackgroundColor", "nan"},    {"edDepthAlert", "0,5"}};
+    } bad[] = {{"VesselWidth", "16"},
+               {"TrackWidth", "abc"},
+               {"TrackDistance", "99999999999"},
+               {"VesselColor", "-1"},
+               {"ColorTracklines1", "0x8000"},
+               {"ColorTracklines0", "16777216"},
+               {"BackgroundColor", "nan"},
+               {"edDepthAlert", "0,5"}};
     for (const auto& b : bad)
         writeSetting("NAVIGATION_SETTINGS", b.key, b.stored);
     start();
@@ -426,7 +428,8 @@ TEST_F(NavigationSettingsWindow, CloseWritesTheSectionThenThePosition) {
                              "ColorTracklines0=65535\n"
                              "BackgroundColor=16777215\n"
                              "cLineOrDot=0\n"
-                             "edDepthAlert=2.75\n").toStdString());
+                             "edDepthAlert=2.75\n")
+                  .toStdString());
     const QString text = QString::fromUtf8(settingsFileBytes()).remove(QLatin1Char('\r'));
     EXPECT_TRUE(text.startsWith(QStringLiteral("[NAVIGATION_SETTINGS]\n")));
     EXPECT_GT(text.indexOf(QStringLiteral("[Navset]\n")), 0);

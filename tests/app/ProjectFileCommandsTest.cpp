@@ -213,8 +213,8 @@ TEST_F(ProjectFileCommands, AStartReloadsTheLastAutoSaveAndClosingSavesAgain) {
     EXPECT_NE(FNav->fcad->LayerFindByName("coast"), -1);
     EXPECT_EQ(FNav->fcad->PlanWorldLeft, -50);
     EXPECT_EQ(FNav->fcad->PlanWorldRight, 150);
-    EXPECT_EQ(FNav->windowTitle(), QString::fromStdString("Tavrin Iskandil Masasi - " +
-                                                          expectedName()));
+    EXPECT_EQ(FNav->windowTitle(),
+              QString::fromStdString("Tavrin Iskandil Masasi - " + expectedName()));
 }
 
 TEST_F(ProjectFileCommands, ExitWritesTheAutoSaveOnce) {
@@ -257,7 +257,8 @@ TEST_F(ProjectFileCommands, ATruncatedLastAutoSaveIsReportedOnceAtStart) {
 
     start();
     ASSERT_EQ(errorsShown().size(), 1u);
-    EXPECT_TRUE(errorsShown()[0].startsWith(QString::fromStdString("Open failed: " + expectedName())));
+    EXPECT_TRUE(
+        errorsShown()[0].startsWith(QString::fromStdString("Open failed: " + expectedName())));
     EXPECT_TRUE(FNav->fcad->Shapes.empty());
     EXPECT_TRUE(LastLoadedFile.empty());
 }

@@ -74,4 +74,3 @@ private:
     QTemporaryDir dir_;
     QProcess process_;
 };
-

@@ -26,22 +26,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> ReadLines(const std::string& path)
-{
+std::vector<std::string> ReadLines(const std::string& path) {
     std::vector<std::string> lines;
     std::string error;
     SoundVelocityFiles::ReadTextLines(path, lines, error);
     return lines;
 }
 
-std::string ReadBytes(const std::string& path)
-{
+std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
+void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
 }
@@ -52,23 +49,21 @@ protected:
     std::string program = dir.path().toStdString() + "/bin/";
     std::string savedSvpFolder = SvpFolder;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         StartedProgram::SetUp();
         fs::create_directories(program);
         SvpFolder = dir.path().toStdString() + "/2026-06-01/SVP/";
         fs::create_directories(SvpFolder);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         StartedProgram::TearDown();
         SvpFolder = savedSvpFolder;
     }
     // Starts the program and loads the window's files from the test's program folder.
-    void startWindow()
-    {
+    void startWindow() {
         start();
-        for (QPlainTextEdit* list : {fSVP->mRawSVData, fSVP->mRawSVExtracted, fSVP->mSortedAveragedSV, fSVP->mSVPColumn})
+        for (QPlainTextEdit* list :
+             {fSVP->mRawSVData, fSVP->mRawSVExtracted, fSVP->mSortedAveragedSV, fSVP->mSVPColumn})
             list->clear();
         fSVP->ProgramFolder = program;
         fSVP->FormCreate();
@@ -80,8 +75,7 @@ protected:
 
 } // namespace
 
-TEST_F(SoundVelocityWindow, BuildsTheExpectedColumnFromTheDefaultCast)
-{
+TEST_F(SoundVelocityWindow, BuildsTheExpectedColumnFromTheDefaultCast) {
     startWindow();
     buildDefaultCast();
     EXPECT_EQ(dialogs().questions.filter(QStringLiteral("Value exceeds SV range!")).size(), 1);
@@ -92,22 +86,21 @@ TEST_F(SoundVelocityWindow, BuildsTheExpectedColumnFromTheDefaultCast)
     EXPECT_EQ(fSVP->VelocityColumnInUse()->size(), 201u);
 }
 
-TEST_F(SoundVelocityWindow, NoProfileIsSaidToBeInUseUntilUseIsTicked)
-{
+TEST_F(SoundVelocityWindow, NoProfileIsSaidToBeInUseUntilUseIsTicked) {
     startWindow();
     const QString none = QStringLiteral("No profile in use: depths use the single SV");
     EXPECT_EQ(fSVP->lColumnInUse->text(), none);
     buildDefaultCast();
     EXPECT_EQ(fSVP->lColumnInUse->text(), none);
     fSVP->cUseSVP->setChecked(true);
-    EXPECT_TRUE(fSVP->lColumnInUse->text().startsWith(QStringLiteral("Column in use: 0-200 m, taken at ")))
+    EXPECT_TRUE(
+        fSVP->lColumnInUse->text().startsWith(QStringLiteral("Column in use: 0-200 m, taken at ")))
         << fSVP->lColumnInUse->text().toStdString();
     fSVP->cUseSVP->setChecked(false);
     EXPECT_EQ(fSVP->lColumnInUse->text(), none);
 }
 
-TEST_F(SoundVelocityWindow, ThePreviousColumnStaysInUseWhileAProfileIsRebuilt)
-{
+TEST_F(SoundVelocityWindow, ThePreviousColumnStaysInUseWhileAProfileIsRebuilt) {
     startWindow();
     buildDefaultCast();
     fSVP->cUseSVP->setChecked(true);
@@ -131,8 +124,7 @@ TEST_F(SoundVelocityWindow, ThePreviousColumnStaysInUseWhileAProfileIsRebuilt)
     EXPECT_EQ(fSVP->VelocityColumnInUse()->front(), "1480.00");
 }
 
-TEST_F(SoundVelocityWindow, AWrongMaxDepthEmptiesNothing)
-{
+TEST_F(SoundVelocityWindow, AWrongMaxDepthEmptiesNothing) {
     startWindow();
     fSVP->mRawSVExtracted->setPlainText(QStringLiteral("0,1500.000"));
     fSVP->mSortedAveragedSV->setPlainText(QStringLiteral("0,1500.000,1"));
@@ -148,15 +140,18 @@ TEST_F(SoundVelocityWindow, AWrongMaxDepthEmptiesNothing)
     }
 }
 
-TEST_F(SoundVelocityWindow, OpenOfAFileThatCannotBeUsedKeepsAllFourLists)
-{
+TEST_F(SoundVelocityWindow, OpenOfAFileThatCannotBeUsedKeepsAllFourLists) {
     startWindow();
     fSVP->mRawSVData->setPlainText(QStringLiteral("raw"));
     fSVP->mSVPColumn->setPlainText(QStringLiteral("1500.00"));
     const std::string binary = program + "cast.bin";
     WriteBytes(binary, std::string("1500,1\0\0", 8));
     const std::string huge = program + "huge.txt";
-    { std::ofstream out(huge, std::ios::binary); out.seekp(100 << 20); out.put('\n'); }
+    {
+        std::ofstream out(huge, std::ios::binary);
+        out.seekp(100 << 20);
+        out.put('\n');
+    }
     for (const std::string& path : {program + "missing.txt", binary, huge}) {
         dialogs().clear();
         dialogs().answerFile(QString::fromStdString(path));
@@ -167,8 +162,7 @@ TEST_F(SoundVelocityWindow, OpenOfAFileThatCannotBeUsedKeepsAllFourLists)
     }
 }
 
-TEST_F(SoundVelocityWindow, AStoredUseWithAnEmptyColumnStartsUncheckedAndSilent)
-{
+TEST_F(SoundVelocityWindow, AStoredUseWithAnEmptyColumnStartsUncheckedAndSilent) {
     writeSetting(QStringLiteral("SVP"), QStringLiteral("cUseSVP"), QStringLiteral("1"));
     startWindow();
     EXPECT_FALSE(fSVP->cUseSVP->isChecked());
@@ -176,8 +170,7 @@ TEST_F(SoundVelocityWindow, AStoredUseWithAnEmptyColumnStartsUncheckedAndSilent)
     EXPECT_EQ(fSVP->VelocityColumnInUse(), nullptr);
 }
 
-TEST_F(SoundVelocityWindow, AStoredUseWithACorruptColumnStartsUncheckedAndSaysSo)
-{
+TEST_F(SoundVelocityWindow, AStoredUseWithACorruptColumnStartsUncheckedAndSaysSo) {
     writeSetting(QStringLiteral("SVP"), QStringLiteral("cUseSVP"), QStringLiteral("1"));
     WriteBytes(SoundVelocityFiles::ProgramFolderPath(program, 3), "1500.00\n15x0.00\n");
     startWindow();
@@ -186,8 +179,7 @@ TEST_F(SoundVelocityWindow, AStoredUseWithACorruptColumnStartsUncheckedAndSaysSo
     EXPECT_EQ(fSVP->VelocityColumnInUse(), nullptr);
 }
 
-TEST_F(SoundVelocityWindow, AStoredUseWithAValidColumnIsTakenUp)
-{
+TEST_F(SoundVelocityWindow, AStoredUseWithAValidColumnIsTakenUp) {
     writeSetting(QStringLiteral("SVP"), QStringLiteral("cUseSVP"), QStringLiteral("1"));
     WriteBytes(SoundVelocityFiles::DatedPath(SvpFolder, TodayString(), 3), "1500.00\n1501.00\n");
     startWindow();
@@ -196,21 +188,20 @@ TEST_F(SoundVelocityWindow, AStoredUseWithAValidColumnIsTakenUp)
     EXPECT_EQ(fSVP->VelocityColumnInUse()->size(), 2u);
 }
 
-TEST_F(SoundVelocityWindow, CheckingUseNeedsAValidColumn)
-{
+TEST_F(SoundVelocityWindow, CheckingUseNeedsAValidColumn) {
     startWindow();
     fSVP->cUseSVP->setChecked(true);
     EXPECT_FALSE(fSVP->cUseSVP->isChecked());
     ASSERT_EQ(dialogs().messages.size(), 1u);
-    EXPECT_EQ(dialogs().messages[0].text, QStringLiteral("SVP Column is empty. Please load or create an SVP profile first."));
+    EXPECT_EQ(dialogs().messages[0].text,
+              QStringLiteral("SVP Column is empty. Please load or create an SVP profile first."));
     fSVP->mSVPColumn->setPlainText(QStringLiteral("1500.00\n1800"));
     fSVP->cUseSVP->setChecked(true);
     EXPECT_FALSE(fSVP->cUseSVP->isChecked());
     EXPECT_EQ(dialogs().messages.size(), 2u);
 }
 
-TEST_F(SoundVelocityWindow, AFailedSaveAndCloseNamesTheFileAndKeepsTheWindowOpen)
-{
+TEST_F(SoundVelocityWindow, AFailedSaveAndCloseNamesTheFileAndKeepsTheWindowOpen) {
     startWindow();
     buildDefaultCast();
     fSVP->show();
@@ -229,20 +220,20 @@ TEST_F(SoundVelocityWindow, AFailedSaveAndCloseNamesTheFileAndKeepsTheWindowOpen
     EXPECT_FALSE(fs::exists(SoundVelocityFiles::ProgramFolderPath(program, 3)));
 }
 
-TEST_F(SoundVelocityWindow, SaveAndCloseWritesBothCopiesAndTheSettings)
-{
+TEST_F(SoundVelocityWindow, SaveAndCloseWritesBothCopiesAndTheSettings) {
     startWindow();
     buildDefaultCast();
     fSVP->show();
     fSVP->BitBtn2Click();
     EXPECT_FALSE(fSVP->isVisible());
-    EXPECT_EQ(ReadLines(SoundVelocityFiles::ProgramFolderPath(program, 3)), ReadLines(SvpCastFolder + "expected_column.txt"));
-    EXPECT_EQ(ReadLines(SoundVelocityFiles::DatedPath(SvpFolder, TodayString(), 3)), ReadLines(SvpCastFolder + "expected_column.txt"));
+    EXPECT_EQ(ReadLines(SoundVelocityFiles::ProgramFolderPath(program, 3)),
+              ReadLines(SvpCastFolder + "expected_column.txt"));
+    EXPECT_EQ(ReadLines(SoundVelocityFiles::DatedPath(SvpFolder, TodayString(), 3)),
+              ReadLines(SvpCastFolder + "expected_column.txt"));
     EXPECT_TRUE(settingsFileBytes().contains("eSearchString=%*23s %lf,%lf"));
 }
 
-TEST_F(SoundVelocityWindow, UseSvpIsKeptWhenTheProgramEnds)
-{
+TEST_F(SoundVelocityWindow, UseSvpIsKeptWhenTheProgramEnds) {
     startWindow();
     fSVP->mSVPColumn->setPlainText(QStringLiteral("1500.00"));
     fSVP->cUseSVP->setChecked(true);
@@ -251,8 +242,7 @@ TEST_F(SoundVelocityWindow, UseSvpIsKeptWhenTheProgramEnds)
     EXPECT_TRUE(ini.readBool(QStringLiteral("SVP"), QStringLiteral("cUseSVP"), false));
 }
 
-TEST_F(SoundVelocityWindow, AutoDetectSetsTheSearchStringAndOrder)
-{
+TEST_F(SoundVelocityWindow, AutoDetectSetsTheSearchStringAndOrder) {
     startWindow();
     dialogs().answerFile(QString::fromStdString(SvpCastFolder + "cast_header.csv"));
     fSVP->BitBtn1Click();
@@ -263,8 +253,7 @@ TEST_F(SoundVelocityWindow, AutoDetectSetsTheSearchStringAndOrder)
     EXPECT_EQ(fSVP->eSearchString->text(), QStringLiteral("%*23s %lf,%lf"));
 }
 
-TEST_F(SoundVelocityWindow, UseSvpDrivesTheSetUpWindowAndItsLog)
-{
+TEST_F(SoundVelocityWindow, UseSvpDrivesTheSetUpWindowAndItsLog) {
     writeSetting(QStringLiteral("SVP"), QStringLiteral("cUseSVP"), QStringLiteral("1"));
     WriteBytes(SoundVelocityFiles::DatedPath(SvpFolder, TodayString(), 3), "1500.00\n1501.00\n");
     start();
@@ -279,8 +268,7 @@ TEST_F(SoundVelocityWindow, UseSvpDrivesTheSetUpWindowAndItsLog)
     EXPECT_FALSE(Offsets->SoundVelocityProfileInUse());
 }
 
-TEST_F(SoundVelocityWindow, AnUncheckedStartLeavesTheSetUpWindowAlone)
-{
+TEST_F(SoundVelocityWindow, AnUncheckedStartLeavesTheSetUpWindowAlone) {
     start();
     EXPECT_TRUE(Offsets->SV->isEnabled());
     EXPECT_EQ(Offsets->bSVP->text(), QStringLiteral("Sound Velocity Profile"));

@@ -57,37 +57,40 @@ TEST(StatusBar, AStatusBarTextOrWidthThatStaysAsksForNoPaint) {
 TEST(StatusBar, APanelRepaintedAloneShowsWhatTheWholeBarPaintedAgainShows) {
     BarWindow changed(0);
     BarWindow whole(700);
-    const QString longText = QStringLiteral("Draw polygon to select shapes (right-click to finish)");
+    const QString longText =
+        QStringLiteral("Draw polygon to select shapes (right-click to finish)");
     const struct {
         const char* step;
         std::function<void(TStatusBar&)> change;
     } steps[] = {
-        {"a position in panel 0", [](TStatusBar& bar) {
+        {"a position in panel 0",
+         [](TStatusBar& bar) {
              bar.SetPanelText(0, QStringLiteral("40°30'0.000\"N, 33°6'0.000\"E"));
          }},
         {"panel 0 fitted to it", [](TStatusBar& bar) { bar.SetPanelWidth(0, 190); }},
-        {"grid position in panel 1", [](TStatusBar& bar) {
+        {"grid position in panel 1",
+         [](TStatusBar& bar) {
              bar.SetPanelText(1, QStringLiteral("E512.13, N45.50"));
              bar.SetPanelWidth(1, 110);
          }},
-        {"a text longer than its panel",
-         [&](TStatusBar& bar) { bar.SetPanelText(0, longText); }},
+        {"a text longer than its panel", [&](TStatusBar& bar) { bar.SetPanelText(0, longText); }},
         {"a text beside it",
          [](TStatusBar& bar) { bar.SetPanelText(1, QStringLiteral("E512.14, N45.51")); }},
         {"the long text shortened", [](TStatusBar& bar) { bar.SetPanelText(0, QString()); }},
-        {"a panel narrower than its bevel", [](TStatusBar& bar) {
+        {"a panel narrower than its bevel",
+         [](TStatusBar& bar) {
              bar.SetPanelText(2, QStringLiteral("1:5000"));
              bar.SetPanelWidth(2, 1);
          }},
-        {"the panel after it", [](TStatusBar& bar) {
-             bar.SetPanelText(3, QStringLiteral("/data/project"));
-         }},
+        {"the panel after it",
+         [](TStatusBar& bar) { bar.SetPanelText(3, QStringLiteral("/data/project")); }},
         {"the narrow panel's text",
          [](TStatusBar& bar) { bar.SetPanelText(2, QStringLiteral("1:2500")); }},
         {"the panel before the narrow one",
          [](TStatusBar& bar) { bar.SetPanelText(1, QStringLiteral("E512.15, N45.52")); }},
         {"the last panel", [](TStatusBar& bar) { bar.SetPanelText(6, QStringLiteral("EN")); }},
-        {"the first panel narrowed under a long text in the second", [&](TStatusBar& bar) {
+        {"the first panel narrowed under a long text in the second",
+         [&](TStatusBar& bar) {
              bar.SetPanelText(1, longText);
              bar.SetPanelWidth(0, 40);
          }},

@@ -71,12 +71,16 @@ struct SurveyEndToEnd : ::testing::Test {
             const SurveyStep& step = scripts.steps[i];
             const std::string mark = std::to_string(i);
             if (!receiver.write(DeviceBytes(step.gnssLines, "$GPTXT,SYNC," + mark)) ||
-                !WaitUntil([&] { return !windows.gnssLines.empty() &&
-                                        windows.gnssLines.back() == "$GPTXT,SYNC," + mark; }))
+                !WaitUntil([&] {
+                    return !windows.gnssLines.empty() &&
+                           windows.gnssLines.back() == "$GPTXT,SYNC," + mark;
+                }))
                 return {"GNSS step " + mark + " not handled"};
             if (!echoSounder.write(DeviceBytes(step.sounderLines, "SYNC " + mark)) ||
-                !WaitUntil([&] { return !windows.sounderLines.empty() &&
-                                        windows.sounderLines.back() == "SYNC " + mark; }))
+                !WaitUntil([&] {
+                    return !windows.sounderLines.empty() &&
+                           windows.sounderLines.back() == "SYNC " + mark;
+                }))
                 return {"sounder step " + mark + " not handled"};
             clock.advance(50);
         }

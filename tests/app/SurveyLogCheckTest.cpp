@@ -517,15 +517,15 @@ TEST_F(DayOfThreeRecordings, ARecordingEndedByClosingTheProgramEndsAtTheClosesLi
         SCOPED_TRACE(closed.closedAt);
         told = toldBefore;
         const int64_t pressed = recordings[closed.recording].second * 50 + 25;
-        std::erase_if(told, [&](const auto& line) { return line.first >= pressed - 1 &&
-                                                           line.first <= pressed; });
+        std::erase_if(told, [&](const auto& line) {
+            return line.first >= pressed - 1 && line.first <= pressed;
+        });
         told.push_back({pressed + 50, "Disconnected from GPS on COM1"});
         told.push_back({pressed + 55, "Auto-saved: " + day + "WJT/2024-05-03 1000.wjt"});
         const long next = recordings[closed.recording].second + 1;
         const std::string unsure =
             "recording " + std::to_string(closed.recording + 1) + ": sounding " +
-            std::to_string(next) + ", played about when the program's close at " +
-            closed.closedAt +
+            std::to_string(next) + ", played about when the program's close at " + closed.closedAt +
             " ended it: whether the program read it before its ports closed, the row times "
             "cannot tell\n";
 

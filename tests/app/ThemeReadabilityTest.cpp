@@ -24,8 +24,8 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -56,7 +56,7 @@ QColor FaceOf(const QWidget* widget) {
         return colours.color(combo->isEditable() ? QPalette::Base : QPalette::Button);
     if (auto* tool = qobject_cast<const QToolButton*>(widget))
         return tool->autoRaise() && !tool->isChecked() ? BackgroundBehind(tool->parentWidget())
-                                                        : colours.color(QPalette::Button);
+                                                       : colours.color(QPalette::Button);
     if (qobject_cast<const QPushButton*>(widget))
         return colours.color(QPalette::Button);
     return BackgroundBehind(widget);
@@ -77,7 +77,8 @@ QString TextOf(const QWidget* widget) {
 }
 
 std::string Where(const QWidget* widget) {
-    return (widget->window()->objectName() + "/" + widget->objectName() + " \"" + TextOf(widget) + "\"")
+    return (widget->window()->objectName() + "/" + widget->objectName() + " \"" + TextOf(widget) +
+            "\"")
         .toStdString();
 }
 
@@ -103,7 +104,8 @@ std::string UnreadableCaptions() {
         QList<QWidget*> controls = window->findChildren<QWidget*>();
         controls.prepend(window);
         for (QWidget* control : controls) {
-            if (TextOf(control).trimmed().isEmpty() || !control->isVisibleTo(window) || !control->isEnabled())
+            if (TextOf(control).trimmed().isEmpty() || !control->isVisibleTo(window) ||
+                !control->isEnabled())
                 continue;
             // The acquisition button's two states have checks of their own.
             if (control->objectName() == QLatin1String("Realtime"))
@@ -145,8 +147,8 @@ std::string FaintPictures() {
                         standingOut += ContrastRatio(pixel, behind) >= PictureContrast;
                     }
                 if (standingOut < 8 || standingOut * 4 < painted)
-                    found << "  " << Where(button) << " (" << button->toolTip().toStdString() << "): "
-                          << standingOut << " of " << painted << " pixels stand out\n";
+                    found << "  " << Where(button) << " (" << button->toolTip().toStdString()
+                          << "): " << standingOut << " of " << painted << " pixels stand out\n";
             }
         }
     }
@@ -190,9 +192,11 @@ TEST_P(ThemeReadability, EveryWindowIsReadableWhenTheThemeIsChosenWhileTheProgra
     start();
     Choose(GetParam());
     const std::string captions = UnreadableCaptions();
-    EXPECT_TRUE(captions.empty()) << "captions under \"" << GetParam().toStdString() << "\":\n" << captions;
+    EXPECT_TRUE(captions.empty()) << "captions under \"" << GetParam().toStdString() << "\":\n"
+                                  << captions;
     const std::string pictures = FaintPictures();
-    EXPECT_TRUE(pictures.empty()) << "tool pictures under \"" << GetParam().toStdString() << "\":\n" << pictures;
+    EXPECT_TRUE(pictures.empty()) << "tool pictures under \"" << GetParam().toStdString() << "\":\n"
+                                  << pictures;
 }
 
 // Depth and event labels, the read-outs, the status box and the scale bar, each painted on the
@@ -224,9 +228,11 @@ TEST_P(ThemeReadability, EveryWindowIsReadableWhenTheProgramStartsInTheTheme) {
     ASSERT_TRUE(StyleManager::trySetStyle(GetParam(), false));
     start();
     const std::string captions = UnreadableCaptions();
-    EXPECT_TRUE(captions.empty()) << "captions under \"" << GetParam().toStdString() << "\":\n" << captions;
+    EXPECT_TRUE(captions.empty()) << "captions under \"" << GetParam().toStdString() << "\":\n"
+                                  << captions;
     const std::string pictures = FaintPictures();
-    EXPECT_TRUE(pictures.empty()) << "tool pictures under \"" << GetParam().toStdString() << "\":\n" << pictures;
+    EXPECT_TRUE(pictures.empty()) << "tool pictures under \"" << GetParam().toStdString() << "\":\n"
+                                  << pictures;
 }
 
 // The chooser's list, which the application object must exist to read.

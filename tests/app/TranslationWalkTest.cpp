@@ -37,7 +37,8 @@ std::map<QString, QString> Captions() {
         captions[top->objectName() + "#title"] = top->windowTitle();
         QList<QObject*> objects = top->findChildren<QObject*>();
         for (QObject* object : objects) {
-            const QString name = object->objectName().isEmpty() ? QString("#%1").arg(unnamed++) : object->objectName();
+            const QString name = object->objectName().isEmpty() ? QString("#%1").arg(unnamed++)
+                                                                : object->objectName();
             if (auto* label = qobject_cast<QLabel*>(object))
                 captions[top->objectName() + "/" + name] = label->text();
             else if (auto* button = qobject_cast<QAbstractButton*>(object))
@@ -60,7 +61,6 @@ protected:
         Translator->SetLanguage(code);
         TranslateUi(FNav);
     }
-
 };
 
 } // namespace
@@ -69,7 +69,8 @@ TEST_F(Translation, TheFirstShowWalksTheWindowsInTheStoredLanguage) {
     writeSetting("SETTINGS", "Language", "tr");
     start();
     EXPECT_EQ(FNav->File1->title(), "Dosya");
-    EXPECT_EQ(FNav->Realtime->text(), "Ger\xC3\xA7" "ek Zaman");
+    EXPECT_EQ(FNav->Realtime->text(), "Ger\xC3\xA7"
+                                      "ek Zaman");
     EXPECT_EQ(FNav->ConnectIcon->text(), "Ba\xC4\x9Flan");
     // Walked with its key like the tool buttons beside it; this file has no text for it.
     EXPECT_EQ(FNav->tbFixed->text(), "Fixed");
@@ -77,7 +78,8 @@ TEST_F(Translation, TheFirstShowWalksTheWindowsInTheStoredLanguage) {
               std::string::npos);
     EXPECT_EQ(FMsg->windowTitle(), "Mesaj Penceresi");
     EXPECT_EQ(formAbout->BitBtn2->text(), "Tamam");
-    EXPECT_EQ(fWaterfal->windowTitle(), "Akustik \xC5\x9E" "elale");
+    EXPECT_EQ(fWaterfal->windowTitle(), "Akustik \xC5\x9E"
+                                        "elale");
     // An item whose key another item took keeps its shortcut text after the tab.
     EXPECT_EQ(FNav->Echogram1->text(), "Ekogram...\tCtrl+O");
     // A menu separator keeps no text.
@@ -119,7 +121,8 @@ TEST_F(Translation, LabelsKeepTheirAmpersandCaptionsAndDataLabelsAreLogged) {
     EXPECT_EQ(group->title(), "Cancel"); // a radio group keeps its caption
     EXPECT_EQ(inside->text(), "Tamam");  // its buttons do not
     EXPECT_EQ(data->text(), "12.34");
-    EXPECT_NE(ReadWholeFile(folder + "missing.log").value_or("").find("12.34\r\n"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(folder + "missing.log").value_or("").find("12.34\r\n"),
+              std::string::npos);
     Translator->SetLanguage("en");
     TranslateForm(window);
     EXPECT_EQ(save->text(), "Save & Exit");
@@ -210,7 +213,8 @@ TEST_F(Translation, TheEditorSavesOnlyTheInterfaceLanguageAndAsksBeforeDroppingE
 
 TEST_F(Translation, TheEditorStoresEditedRowsAndAddedKeysOnly) {
     writeSetting("SETTINGS", "Language", "tr");
-    std::map<std::string, std::string> entries = {{"File", "Dosya"}, {"Untranslated", ""}, {"Zoom", "Yak"}};
+    std::map<std::string, std::string> entries = {
+        {"File", "Dosya"}, {"Untranslated", ""}, {"Zoom", "Yak"}};
     ASSERT_TRUE(WriteFileAtomically(folder + "tr.json", LanguageFileBytes(entries)));
     start();
     FNav->TranslationEditor1Click();

@@ -74,9 +74,10 @@ TEST_F(VesselShapeWindow, SaveAndHideWritesTheFiveKeysInOrder) {
     EXPECT_FALSE(FShape->isVisible());
     EXPECT_TRUE(TestEnvironment::dialogs().messages.empty());
     const IniFile ini(TestEnvironment::settingsFile());
-    EXPECT_EQ(ini.readSection("VESSEL_SHAPE"),
-              (QStringList{"Number of circles", "Cirecle offset interval", "Radious of first circle",
-                           "Arrow length to bow", "Left right offset of arrow"}));
+    EXPECT_EQ(
+        ini.readSection("VESSEL_SHAPE"),
+        (QStringList{"Number of circles", "Cirecle offset interval", "Radious of first circle",
+                     "Arrow length to bow", "Left right offset of arrow"}));
     const QStringList values = {"3", "2.5", "12.5", "50", "4"};
     const QStringList keys = ini.readSection("VESSEL_SHAPE");
     for (int i = 0; i < keys.size(); ++i)
@@ -128,18 +129,17 @@ TEST_F(VesselShapeWindow, RefusedOrEmptyTextsLeaveTheShapeAndAreNotSaved) {
     EXPECT_TRUE(FShape->isVisible());
     EXPECT_EQ(settingsFileBytes(), file);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    for (const char* field : {"Total number of circles", "Radius of first circle",
-                              "Arrow's longitudal length", "Offset to next circle",
-                              "Arrow's sideward length"})
+    for (const char* field :
+         {"Total number of circles", "Radius of first circle", "Arrow's longitudal length",
+          "Offset to next circle", "Arrow's sideward length"})
         EXPECT_TRUE(dialogs.messages[0].text.contains(QString::fromLatin1(field))) << field;
 
     // The editing ends: each field gets its last accepted text back, with its own message.
     dialogs.clear();
-    for (QLineEdit* edit : {static_cast<QLineEdit*>(FShape->edAmount),
-                            static_cast<QLineEdit*>(FShape->edRadious),
-                            static_cast<QLineEdit*>(FShape->edBArrow),
-                            static_cast<QLineEdit*>(FShape->edInterval),
-                            static_cast<QLineEdit*>(FShape->edLArrow)})
+    for (QLineEdit* edit :
+         {static_cast<QLineEdit*>(FShape->edAmount), static_cast<QLineEdit*>(FShape->edRadious),
+          static_cast<QLineEdit*>(FShape->edBArrow), static_cast<QLineEdit*>(FShape->edInterval),
+          static_cast<QLineEdit*>(FShape->edLArrow)})
         emit edit->editingFinished();
     EXPECT_EQ(dialogs.messages.size(), 5u);
     EXPECT_EQ(EditTexts(), (QStringList{"2", "10", "10", "100", "0"}));

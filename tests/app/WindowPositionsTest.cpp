@@ -33,11 +33,14 @@ void RunUnderAWindowManager(RunningProgram& program, const QString& report = QSt
     // Parallel tests each start an X server: each looks for a free display from a number of
     // its own, so that two never race for the same one.
     const int firstDisplay = 200 + int(QCoreApplication::applicationPid() % 5000) * 3;
-    QStringList arguments{QStringLiteral("-a"), QStringLiteral("-n"), QString::number(firstDisplay),
+    QStringList arguments{QStringLiteral("-a"),
+                          QStringLiteral("-n"),
+                          QString::number(firstDisplay),
                           QStringLiteral("-s"),
                           QStringLiteral("-screen 0 1400x900x24 -dpi 96"),
                           QStringLiteral(TESTS_DIR "/app/run_under_window_manager.sh"),
-                          QStringLiteral("3"), program.programFile()};
+                          QStringLiteral("3"),
+                          program.programFile()};
     if (!report.isEmpty())
         arguments << report;
     desktop.start(QStringLiteral("xvfb-run"), arguments);
@@ -71,9 +74,11 @@ TEST(WindowPositions, AWindowComesBackExactlyWhereItWasLeftUnderAWindowManager) 
         RunUnderAWindowManager(program);
         const IniFile ini(QString::fromStdString(program.settingsFile()));
         for (const auto& s : stored) {
-            EXPECT_EQ(ini.readInteger(QString::fromLatin1(s.window), QStringLiteral("Left"), -1), s.left)
+            EXPECT_EQ(ini.readInteger(QString::fromLatin1(s.window), QStringLiteral("Left"), -1),
+                      s.left)
                 << s.window;
-            EXPECT_EQ(ini.readInteger(QString::fromLatin1(s.window), QStringLiteral("Top"), -1), s.top)
+            EXPECT_EQ(ini.readInteger(QString::fromLatin1(s.window), QStringLiteral("Top"), -1),
+                      s.top)
                 << s.window;
         }
     }
@@ -117,10 +122,11 @@ TEST_F(FirstStartUnderAWindowManager, NoWindowTheStartShowsCoversTheMainWindowsC
     const auto inClient = [](QWidget* control) {
         return QRect(control->mapTo(FNav, QPoint(0, 0)), control->size());
     };
-    const std::pair<const char*, QRect> controls[] = {
-        {"menu bar", inClient(FNav->menuBar())},   {"top tool bar", inClient(FNav->tRealtime)},
-        {"second tool bar", inClient(FNav->tDraw)}, {"drawing tool bar", inClient(FNav->tShape)},
-        {"status bar", inClient(FNav->pRealtime)}};
+    const std::pair<const char*, QRect> controls[] = {{"menu bar", inClient(FNav->menuBar())},
+                                                      {"top tool bar", inClient(FNav->tRealtime)},
+                                                      {"second tool bar", inClient(FNav->tDraw)},
+                                                      {"drawing tool bar", inClient(FNav->tShape)},
+                                                      {"status bar", inClient(FNav->pRealtime)}};
     for (const Framed& window : windows) {
         if (&window == &*main)
             continue;

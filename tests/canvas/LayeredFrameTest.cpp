@@ -193,7 +193,10 @@ void DeliverPaints() {
 
 // What the screen holds of the control, as the platform shows it.
 QImage OnScreen(QWidget& widget) {
-    return widget.screen()->grabWindow(widget.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    return widget.screen()
+        ->grabWindow(widget.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 TEST(LayeredFrameOnScreen, TheScreenShowsEveryFrameWhileAQuietTickPaintsOnlyWhatChanged) {

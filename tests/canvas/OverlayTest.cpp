@@ -166,7 +166,7 @@ TEST_F(OverlayTest, AnInvalidHeadingIsHighlightedInRed) {
     frame = canvas.RenderFrame();
     const QRect red = BoundsOf(frame, NoFixRed);
     ASSERT_FALSE(red.isEmpty());
-    EXPECT_GT(red.left(), 40);                 // only the heading part, right of "Sats:12 "
+    EXPECT_GT(red.left(), 40); // only the heading part, right of "Sats:12 "
     EXPECT_GT(CountTextIn(frame, red, White, NoFixRed), 10); // white text on it
 }
 

@@ -225,8 +225,8 @@ TEST(RenderPaintTest, TheScaleBarStatesTheLengthItHas) {
     const int y0 = 300 - 8 - 20 - 15;
     EXPECT_EQ(CountIn(frame, QRect(x0 + 1, y0 + 1, 48, 6), 0), 48 * 6); // black half
     EXPECT_EQ(CountIn(frame, QRect(x0 + 51, y0 + 1, 48, 6), White), 48 * 6);
-    EXPECT_TRUE(Is(frame, x0 + 99, y0 + 4, 0));                   // right edge of the outline
-    EXPECT_TRUE(Is(frame, x0 + 100, y0 + 4, White));              // the bar ends there
+    EXPECT_TRUE(Is(frame, x0 + 99, y0 + 4, 0));      // right edge of the outline
+    EXPECT_TRUE(Is(frame, x0 + 100, y0 + 4, White)); // the bar ends there
     EXPECT_GT(CountTextIn(frame, QRect(x0, y0 + 10, 100, 15), 0, White), 5); // "100 m"
 }
 

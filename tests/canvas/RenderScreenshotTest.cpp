@@ -6,8 +6,8 @@
 #include "canvas/TTavrinCanvas.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 

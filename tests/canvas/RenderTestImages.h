@@ -8,8 +8,8 @@
 #include <QPainter>
 #include <QRect>
 
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 
 // Small helpers for the image tests: draw one shape onto a white image, and find where a
 // colour landed.

@@ -342,7 +342,8 @@ TEST(ShapeStoreTest, ClearingALayerKeepsTheOtherShapesInOrderFindableAndSelected
         EXPECT_EQ(canvas.FindShape(id)->Id, id);
     for (int32_t id : {1, 4, 5, 7})
         EXPECT_EQ(canvas.FindShape(id), nullptr) << id;
-    EXPECT_EQ(canvas.SelectedIds, (std::vector<int32_t>{2})) << "the deleted shape leaves the selection";
+    EXPECT_EQ(canvas.SelectedIds, (std::vector<int32_t>{2}))
+        << "the deleted shape leaves the selection";
     canvas.CadClearShapes(vessel);
     EXPECT_EQ(StoreOrder(canvas), (std::vector<int32_t>{2, 3, 6})) << "nothing left to clear";
 }

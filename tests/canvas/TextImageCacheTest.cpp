@@ -80,7 +80,8 @@ TEST(TextImageCacheTest, FramesOfASurveyKeepOnlyTheLabelsInView) {
     const size_t scaleBar = cache.WhileDrawnCount();
     addLabels(7);
     paintFrames(300);
-    EXPECT_EQ(cache.WhileDrawnCount(), scaleBar + 20) << "the labels in view, nothing of the read-outs";
+    EXPECT_EQ(cache.WhileDrawnCount(), scaleBar + 20)
+        << "the labels in view, nothing of the read-outs";
     EXPECT_EQ(cache.Bytes(), 0u) << "no map texts";
 
     model.ClearDepthLabels();
@@ -98,7 +99,8 @@ TEST(TextImageCacheTest, DepthTextsOfLabelsLongOutOfViewAreForgotten) {
         cache.BeginFrame();
         newest += 2;
         for (int label = newest - 100; label < newest; ++label)
-            EXPECT_EQ(cache.DepthText(label * 0.01), QString::fromStdString(DepthLabelText(label * 0.01)));
+            EXPECT_EQ(cache.DepthText(label * 0.01),
+                      QString::fromStdString(DepthLabelText(label * 0.01)));
     }
     EXPECT_LE(cache.DepthTextCount(), TextImageCache::MinNumberCapacity + 100);
 
@@ -138,7 +140,8 @@ TEST(TextImageCacheTest, RememberedAdvancesAreTheFontsOwnAndStayBounded) {
 
     for (int i = 0; i < 5000; ++i) {
         const QString depth = QStringLiteral("%1 m").arg(5 + i / 1000.0, 0, 'f', 3);
-        ASSERT_EQ(cache.Advance(wide.key(), wideMetrics, depth), wideMetrics.horizontalAdvance(depth));
+        ASSERT_EQ(cache.Advance(wide.key(), wideMetrics, depth),
+                  wideMetrics.horizontalAdvance(depth));
         ASSERT_LE(cache.AdvanceCount(), TextImageCache::AdvanceCapacity);
     }
 }

@@ -43,9 +43,9 @@ TEST(TouchedTiles, BoxesAreKeptClippedAndTheirTilesCoverThem) {
     touched.Mark(5 * T + 2, 3 * T + 1, 4 * T + 1, 2 * T);
     touched.Mark(-7, 6 * T - 9, 2, 6 * T + 40);
     touched.Mark(-50, -50, -1, -1);
-    EXPECT_TRUE(SameBoxes(touched.Pixels(), {{3, 4, 3, 4},
-                                              {4 * T + 1, 2 * T, 5 * T + 2, 3 * T + 1},
-                                              {0, 6 * T - 9, 2, 6 * T - 6}}));
+    EXPECT_TRUE(SameBoxes(
+        touched.Pixels(),
+        {{3, 4, 3, 4}, {4 * T + 1, 2 * T, 5 * T + 2, 3 * T + 1}, {0, 6 * T - 9, 2, 6 * T - 6}}));
     const std::vector<Box> tiles = touched.Tiles();
     EXPECT_TRUE(SameBoxes(tiles, {{0, 0, T - 1, T - 1},
                                   {4 * T, 2 * T, 6 * T - 1, 4 * T - 1},

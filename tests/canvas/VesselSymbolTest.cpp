@@ -76,8 +76,7 @@ TEST(VesselSymbolWorld, CirclesAndSideLengths) {
               (std::vector<double>{10, 12.5, 15}));
     // A count past the cap draws the cap: the map redraws every circle on every tick.
     shape.CircleCount = 1000000000;
-    EXPECT_EQ(VesselSymbolAt(shape, 1000, 2000, 90).CircleRadii.size(),
-              size_t(MaxVesselCircles));
+    EXPECT_EQ(VesselSymbolAt(shape, 1000, 2000, 90).CircleRadii.size(), size_t(MaxVesselCircles));
 
     // Sides of 0 (the stored default): starboard and port points sit on the vessel.
     const VesselSymbolGeometry g = VesselSymbolAt(shape, 1000, 2000, 90);

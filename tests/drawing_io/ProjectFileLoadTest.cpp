@@ -72,7 +72,8 @@ TEST(ProjectFileLoad, AReplacingLoadKeepsLayerNamesIdsAndShapeOrderWithNewIdsFro
         EXPECT_EQ(canvas.Shapes[i]->Id, static_cast<int32_t>(i + 1));
         // The legacy ellipse type comes back as the ellipse.
         const int32_t type = original.Shapes[i]->Type;
-        EXPECT_EQ(canvas.Shapes[i]->Type, type == ShapeType::EllipseTool ? ShapeType::Ellipse : type);
+        EXPECT_EQ(canvas.Shapes[i]->Type,
+                  type == ShapeType::EllipseTool ? ShapeType::Ellipse : type);
         EXPECT_EQ(canvas.Shapes[i]->LayerId, original.Shapes[i]->LayerId);
     }
     EXPECT_EQ(canvas.NextShapeId, static_cast<int32_t>(original.Shapes.size() + 1));
@@ -135,9 +136,10 @@ TEST(ProjectFileLoad, AddingAFileTwiceDoublesItsShapesButNotItsLayers) {
 TEST(ProjectFileLoad, LayersStoredInAnotherOrderStillPutEachShapeOnItsOwnLayer) {
     QTemporaryDir dir;
     const QString path = dir.filePath("ordered.txt");
-    ASSERT_TRUE(WriteBytes(path, "LAYER depths\nLAYER Default\nLAYER coast\n"
-                                 "POINT 1 1 0 255 1 0\nLINE 0 0 1 1 2 255 1\n"
-                                 "POLYLINE 1 2 0 1\n0 0\n1 1\nTEXT 5 5 0 -1 0 10 0 0 0 0 sounding\n"));
+    ASSERT_TRUE(WriteBytes(path,
+                           "LAYER depths\nLAYER Default\nLAYER coast\n"
+                           "POINT 1 1 0 255 1 0\nLINE 0 0 1 1 2 255 1\n"
+                           "POLYLINE 1 2 0 1\n0 0\n1 1\nTEXT 5 5 0 -1 0 10 0 0 0 0 sounding\n"));
     for (const int mode : {0, 2}) {
         FreshCanvas canvas;
         canvas.LayerOpen(QStringLiteral("coast"));
@@ -177,14 +179,20 @@ TEST(ProjectFileLoad, EveryRecordComesBackAsTheFileDescribesIt) {
         };
     };
     const std::vector<RoundTripCase> cases = {
-        {"LINE", [](CanvasModel& c) { c.SetShapePenFg(c.DrawLine(1, 2, 3, 4, 1), 0xFF);
-                                      c.SetShapePenWidth(c.NextShapeId - 1, 2); },
+        {"LINE",
+         [](CanvasModel& c) {
+             c.SetShapePenFg(c.DrawLine(1, 2, 3, 4, 1), 0xFF);
+             c.SetShapePenWidth(c.NextShapeId - 1, 2);
+         },
          "type 3 layer 1 pen 255/2 brush 16777215/1: line 1 2 3 4"},
         {"black LINE takes its layer's colour and width",
          [](CanvasModel& c) { c.DrawLine(1, 2, 3, 4, 1); },
          "type 3 layer 1 pen 65280/5 brush 16777215/1: line 1 2 3 4", 0x00FF00},
-        {"CIRCLE", [](CanvasModel& c) { c.SetShapePenFg(c.DrawCircle(5, 6, 7, 1), 0x10);
-                                        c.SetShapePenWidth(c.NextShapeId - 1, 3); },
+        {"CIRCLE",
+         [](CanvasModel& c) {
+             c.SetShapePenFg(c.DrawCircle(5, 6, 7, 1), 0x10);
+             c.SetShapePenWidth(c.NextShapeId - 1, 3);
+         },
          "type 19 layer 1 pen 16/3 brush 16777215/1: circle 5 6 7"},
         {"POINT keeps a black pen and its width",
          [](CanvasModel& c) {
@@ -193,7 +201,8 @@ TEST(ProjectFileLoad, EveryRecordComesBackAsTheFileDescribesIt) {
          },
          "type 17 layer 1 pen 0/4 brush 16777215/1: point 1.5 4500000.1234560004 z 9.25 size 3",
          0x00FF00},
-        {"TEXT", [](CanvasModel& c) {
+        {"TEXT",
+         [](CanvasModel& c) {
              const int32_t id = c.TextAdd(1, QStringLiteral("  two blanks"), 7, 8, -1);
              c.SetShapePenFg(id, 0x0000FF);
              auto* s = static_cast<TTText*>(c.FindShape(id));
@@ -213,8 +222,7 @@ TEST(ProjectFileLoad, EveryRecordComesBackAsTheFileDescribesIt) {
          "type 8 layer 1 pen 255/2 brush 16777215/1: polyline 500000.25,4500000.125 -1,2"},
         {"ARC3P", polyline(ShapeType::ThreePointArc, false, 0x0000FF, 2),
          "type 10 layer 1 pen 255/2 brush 16777215/1: polyline 500000.25,4500000.125 -1,2"},
-        {"RECTANGLE comes back square-cornered",
-         [&](CanvasModel& c) { rectangle(c, 0x00FF00, 2); },
+        {"RECTANGLE comes back square-cornered", [&](CanvasModel& c) { rectangle(c, 0x00FF00, 2); },
          "type 1 layer 1 pen 65280/2 brush 11259375/0: rectangle 1 2 3 4 z -7.5"},
         {"black RECTANGLE keeps its width", [&](CanvasModel& c) { rectangle(c, 0, 6); },
          "type 1 layer 1 pen 0/6 brush 11259375/0: rectangle 1 2 3 4 z -7.5", 0x00FF00},
@@ -224,7 +232,8 @@ TEST(ProjectFileLoad, EveryRecordComesBackAsTheFileDescribesIt) {
              s->X1 = -1, s->Y1 = -2, s->X2 = 3, s->Y2 = 4;
          },
          "type 20 layer 1 pen 255/2 brush 16777215/1: ellipse -1 -2 3 4"},
-        {"ARC", [](CanvasModel& c) {
+        {"ARC",
+         [](CanvasModel& c) {
              const int32_t id = c.DrawThreePointArc(0, 0, 1, 1, 2, 0, 1);
              c.SetShapePenFg(id, 0x0000FF);
              c.SetShapePenWidth(id, 2);
@@ -266,13 +275,13 @@ TEST(ProjectFileLoad, RecordsReadAsTheFormatSays) {
     const QString path = dir.filePath("records.txt");
     ASSERT_TRUE(WriteBytes(
         path, "WORLD 1 2 3 4\nWORLD 10 20\n"
-              "LINE 0 0 1 1 5\n"                               // no layer 5 yet: "Default"
+              "LINE 0 0 1 1 5\n"                                // no layer 5 yet: "Default"
               "LAYER \nLAYER  leading blank\n"                  // empty name, " leading blank"
               "POINT 1 2 7\n"                                   // keeps layer 7
               "TEXT 1 2 0 0 0 +1.5e1 0 0 0 0    three blanks\n" // font "0" keeps the entry's name
               "TEXT 1 2 0 0\n"                                  // height 10 without the field
               "  # not a comment but no keyword either\n"
-              "POLYGON 0 -3 255 1\n"                            // no vertices, no lines taken
+              "POLYGON 0 -3 255 1\n" // no vertices, no lines taken
               "POINT 3 4 0\n"));
     FreshCanvas canvas;
     canvas.Fonts.clear();
@@ -319,8 +328,12 @@ TEST(ProjectFileLoad, FilesEditedElsewhereLoad) {
          good + "line 0 0 1 1 1\nLINE nan 0 1 1 1\nPOINT 0 0 1 inf 3\n", 2, "coast"},
         {"bytes after the end of the stream", Compress(good) + "trailing rubbish", 1, "coast"},
         {"a last line without a line feed", "LAYER coast\nPOINT 1 2 1", 1, "coast"},
-        {"Windows-1254 text", "LAYER T\xFCrk\xE7" "e \xFE" "i\xFE" "e\nPOINT 1 2 1\n", 1,
-         "Türkçe şişe"},
+        {"Windows-1254 text",
+         "LAYER T\xFCrk\xE7"
+         "e \xFE"
+         "i\xFE"
+         "e\nPOINT 1 2 1\n",
+         1, "Türkçe şişe"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -336,7 +349,8 @@ TEST(ProjectFileLoad, FilesEditedElsewhereLoad) {
     }
 }
 
-TEST(ProjectFileLoad, TwoHundredThousandLayersAndAHundredThousandLinesLoadWithoutSearchingEachName) {
+TEST(ProjectFileLoad,
+     TwoHundredThousandLayersAndAHundredThousandLinesLoadWithoutSearchingEachName) {
     std::string text;
     for (int i = 0; i < 200000; ++i)
         text += "LAYER layer " + std::to_string(i) + "\n";

@@ -86,9 +86,9 @@ TEST(ProjectFileSave, TheContainerIsTheMagicAndOneZlibStreamClosedByTheBodysAdle
     EXPECT_EQ(file.substr(0, 6), std::string("WJT1\x78\x9C", 6));
     const std::optional<std::string> body = InflateBody(file);
     ASSERT_TRUE(body);
-    const uLong adler = adler32(adler32(0, nullptr, 0),
-                                reinterpret_cast<const Bytef*>(body->data()),
-                                static_cast<uInt>(body->size()));
+    const uLong adler =
+        adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(body->data()),
+                static_cast<uInt>(body->size()));
     const auto* tail = reinterpret_cast<const unsigned char*>(file.data() + file.size() - 4);
     EXPECT_EQ((uLong(tail[0]) << 24) | (uLong(tail[1]) << 16) | (uLong(tail[2]) << 8) | tail[3],
               adler);

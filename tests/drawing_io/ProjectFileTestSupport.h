@@ -137,8 +137,8 @@ inline std::string DescribeShape(const TTShape& shape, int fixedDecimals = -1) {
     }
     case ShapeClass::Arc: {
         const auto& s = static_cast<const TTArc&>(shape);
-        out << " arc " << s.X1 << " " << s.Y1 << " " << s.X2 << " " << s.Y2 << " " << s.X3
-            << " " << s.Y3;
+        out << " arc " << s.X1 << " " << s.Y1 << " " << s.X2 << " " << s.Y2 << " " << s.X3 << " "
+            << s.Y3;
         break;
     }
     }
@@ -157,8 +157,8 @@ inline std::string Fingerprint(const CanvasModel& canvas) {
         out << " " << id;
     out << "\n";
     for (const auto& layer : canvas.Layers)
-        out << "layer " << layer->Id << " [" << layer->Name.toStdString() << "] "
-            << layer->PenFg << "/" << layer->PenWidth << " action " << layer->Action << "\n";
+        out << "layer " << layer->Id << " [" << layer->Name.toStdString() << "] " << layer->PenFg
+            << "/" << layer->PenWidth << " action " << layer->Action << "\n";
     for (const auto& shape : canvas.Shapes)
         out << "#" << shape->Id << " " << DescribeShape(*shape) << "\n";
     return out.str();
@@ -172,8 +172,8 @@ inline std::string DrawingDump(const CanvasModel& canvas) {
     out << "world " << canvas.PlanWorldLeft << " " << canvas.PlanWorldRight << " "
         << canvas.PlanWorldBottom << " " << canvas.PlanWorldTop << "\n";
     for (const auto& layer : canvas.Layers)
-        out << "layer " << layer->Id << " [" << layer->Name.toStdString() << "] "
-            << layer->PenFg << "/" << layer->PenWidth << " action " << layer->Action << "\n";
+        out << "layer " << layer->Id << " [" << layer->Name.toStdString() << "] " << layer->PenFg
+            << "/" << layer->PenWidth << " action " << layer->Action << "\n";
     for (const auto& shape : canvas.Shapes)
         out << "#" << shape->Id << " " << DescribeShape(*shape, 6) << "\n";
     return out.str();
@@ -181,8 +181,7 @@ inline std::string DrawingDump(const CanvasModel& canvas) {
 
 // Appends a shape built by hand, as the readers do.
 template <typename Shape>
-Shape* AddShape(CanvasModel& canvas, int32_t type, int layer, uint32_t colour = 0,
-                int width = 1) {
+Shape* AddShape(CanvasModel& canvas, int32_t type, int layer, uint32_t colour = 0, int width = 1) {
     auto shape = std::make_unique<Shape>();
     shape->Type = type;
     shape->LayerId = layer;

@@ -75,8 +75,8 @@ TEST(XyzKmlFuzzReplay, AnEntryEndingBeforeItsDeclaredSizeIsRefusedWithAReason) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     TTavrinKMZLoader loader;
-    EXPECT_EQ(loader.ExtractKmzFromMemory(std::string_view(bytes.constData(), size_t(bytes.size()))),
-              "");
+    EXPECT_EQ(
+        loader.ExtractKmzFromMemory(std::string_view(bytes.constData(), size_t(bytes.size()))), "");
     EXPECT_EQ(loader.LastError, "Failed to read extracted KML file");
     TTavrinKMZLoader fromFile;
     EXPECT_FALSE(fromFile.LoadFromFile(file.fileName().toStdString()));

@@ -50,8 +50,9 @@ TEST(XyzImportReader, LineTable) {
 TEST(XyzImportReader, LineEndsBomAndLongLines) {
     const std::string longLine = "1 2 3" + std::string(2000, ' ') + "4 5 6";
     const std::string tooLong = "9 9 9" + std::string(XyzImportMaxLineBytes, ' ') + "8 8 8";
-    const std::string bytes = "\xEF\xBB\xBF" "1 1 1\r\n2 2 2\r3 3 3\n" + longLine + "\n" +
-                              tooLong + "\n4 4 4";
+    const std::string bytes = "\xEF\xBB\xBF"
+                              "1 1 1\r\n2 2 2\r3 3 3\n" +
+                              longLine + "\n" + tooLong + "\n4 4 4";
     std::vector<XyzImportPoint> points;
     const size_t count =
         ReadXyzImportBytes(bytes, [&](const XyzImportPoint& p) { points.push_back(p); });
@@ -72,10 +73,10 @@ TEST(XyzLoad, ColourRamp) {
         uint32_t Colour;
     };
     const Case cases[] = {
-        {-1, 0, 10, 0x0000FF}, {0, 0, 10, 0x0000FF},   {1, 0, 10, 0x0066FF},
-        {2.5, 0, 10, 0x00FFFF}, {5, 0, 10, 0x00FF00}, {7.5, 0, 10, 0xFFFF00},
-        {10, 0, 10, 0xFF0000}, {11, 0, 10, 0xFF0000}, {5, 5, 5, 0x0000FF},
-        {6, 5, 5, 0xFF0000},   {6, 5, 4, 0xFF0000},
+        {-1, 0, 10, 0x0000FF},  {0, 0, 10, 0x0000FF},  {1, 0, 10, 0x0066FF},
+        {2.5, 0, 10, 0x00FFFF}, {5, 0, 10, 0x00FF00},  {7.5, 0, 10, 0xFFFF00},
+        {10, 0, 10, 0xFF0000},  {11, 0, 10, 0xFF0000}, {5, 5, 5, 0x0000FF},
+        {6, 5, 5, 0xFF0000},    {6, 5, 4, 0xFF0000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Value);
@@ -126,12 +127,15 @@ TEST(XyzLoad, FewPointsRowsCommentsAndBom) {
     };
     std::string tenOnLattice, oneRow;
     for (int i = 0; i < 10; ++i)
-        tenOnLattice += std::to_string(i % 4 * 5 + 1) + " " + std::to_string(i / 4 * 5 + 1) + " 1\n";
+        tenOnLattice +=
+            std::to_string(i % 4 * 5 + 1) + " " + std::to_string(i / 4 * 5 + 1) + " 1\n";
     for (int i = 0; i < 20; ++i)
         oneRow += std::to_string(i * 5 + 1) + " 7 1\n";
     const std::vector<Case> cases = {
         {"# only\n;comments\n\n", false, 0, false},
-        {"\xEF\xBB\xBF" "10,20,5\n10;20;5\n10 20\n1 2 3 4\n1\t2\t3\n", true, 3, false},
+        {"\xEF\xBB\xBF"
+         "10,20,5\n10;20;5\n10 20\n1 2 3 4\n1\t2\t3\n",
+         true, 3, false},
         {"1 2 nan\n", false, 0, false},
         {tenOnLattice, true, 10, false},
         {oneRow, true, 20, false},

@@ -27,7 +27,8 @@ protected:
         folder = AppPaths::languagesFolder();
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        RepeatedErrorGuard::setSink([this](const QString& text) { reports.push_back(text.toStdString()); });
+        RepeatedErrorGuard::setSink(
+            [this](const QString& text) { reports.push_back(text.toStdString()); });
     }
     void TearDown() override {
         RepeatedErrorGuard::setSink(nullptr);
@@ -63,7 +64,8 @@ TEST(LanguageFile, EncodingsAndDamageTable) {
         if (c.loads) {
             ASSERT_EQ(content.entries.size(), 46u);
             std::map<std::string, std::string> map(content.entries.begin(), content.entries.end());
-            EXPECT_EQ(map["Import..."], "\xC4\xB0\xC3\xA7" "e Aktar...");
+            EXPECT_EQ(map["Import..."], "\xC4\xB0\xC3\xA7"
+                                        "e Aktar...");
             EXPECT_EQ(map["Save && Exit"], "Kaydet && \xC3\x87\xC4\xB1k");
         } else {
             EXPECT_TRUE(content.entries.empty());
@@ -75,9 +77,12 @@ TEST(LanguageFile, EncodingsAndDamageTable) {
 TEST(LanguageFile, RefusedShapesAndSkippedMembers) {
     EXPECT_FALSE(ParseLanguageFile("[\"a\"]").ok);
     EXPECT_FALSE(ParseLanguageFile("").ok);
-    EXPECT_FALSE(ParseLanguageFile("\xFF\xFE" "a").ok); // odd UTF-16
+    EXPECT_FALSE(ParseLanguageFile("\xFF\xFE"
+                                   "a")
+                     .ok); // odd UTF-16
     EXPECT_FALSE(ParseLanguageFile(std::string(LanguageFileSizeLimit + 1, ' ')).ok);
-    const LanguageFileContent mixed = ParseLanguageFile("{\"a\": 1, \"b\": \"B\", \"c\": null, \"b\": \"later\"}");
+    const LanguageFileContent mixed =
+        ParseLanguageFile("{\"a\": 1, \"b\": \"B\", \"c\": null, \"b\": \"later\"}");
     ASSERT_TRUE(mixed.ok);
     ASSERT_EQ(mixed.entries.size(), 1u);
     EXPECT_EQ(mixed.entries[0], (std::pair<std::string, std::string>{"b", "later"}));
@@ -101,8 +106,10 @@ TEST(LanguageFile, WriterBytes) {
 
 TEST(LanguageFile, RandomDictionariesRoundTripAndSaveTheSameBytesTwice) {
     std::mt19937 random(20261210);
-    const std::string alphabet[] = {"a", "Z", " ", "\"", "\\", "\t", "\n", "\r", "\x01", "\x1f", "/",
-                                    "\xC4\xB1", "\xC3\xA7", "\xF0\x9F\x98\x80", "&&", "{", "}"};
+    const std::string alphabet[] = {
+        "a",  "Z",    " ",    "\"", "\\",       "\t",       "\n",
+        "\r", "\x01", "\x1f", "/",  "\xC4\xB1", "\xC3\xA7", "\xF0\x9F\x98\x80",
+        "&&", "{",    "}"};
     std::map<std::string, std::string> dictionary;
     while (dictionary.size() < 5000) {
         std::string key, text;
@@ -136,16 +143,23 @@ TEST(LanguageFile, ReaderSurvivesDamagedInput) {
             EXPECT_TRUE(content.entries.empty());
     }
     EXPECT_FALSE(ParseLanguageFile(std::string(100000, '[') + std::string(100000, ']')).ok);
-    const LanguageFileContent big = ParseLanguageFile("{\"k\": \"" + std::string(1 << 20, 'x') + "\"}");
+    const LanguageFileContent big =
+        ParseLanguageFile("{\"k\": \"" + std::string(1 << 20, 'x') + "\"}");
     ASSERT_TRUE(big.ok);
     EXPECT_EQ(big.entries[0].second.size(), size_t(1) << 20);
 }
 
 TEST_F(Dictionary, LanguageCodes) {
-    const std::pair<const char*, bool> cases[] = {
-        {"tr", true},   {"pt-BR", true}, {"zh_Hant", true}, {"", false},
-        {"../x", false}, {"a/b", false}, {"tr.json", false}, {"\xC3\xA7", false},
-        {"abcdefghijabcdefghijabcdefghij12", true}, {"abcdefghijabcdefghijabcdefghij123", false}};
+    const std::pair<const char*, bool> cases[] = {{"tr", true},
+                                                  {"pt-BR", true},
+                                                  {"zh_Hant", true},
+                                                  {"", false},
+                                                  {"../x", false},
+                                                  {"a/b", false},
+                                                  {"tr.json", false},
+                                                  {"\xC3\xA7", false},
+                                                  {"abcdefghijabcdefghijabcdefghij12", true},
+                                                  {"abcdefghijabcdefghijabcdefghij123", false}};
     for (const auto& [code, valid] : cases)
         EXPECT_EQ(TTavrinTranslation::IsLanguageCode(code), valid) << code;
 }
@@ -166,7 +180,8 @@ TEST_F(Dictionary, ScanListsCodesInNameOrderAndMatchesFileNamesWithoutCase) {
 }
 
 TEST_F(Dictionary, TranslationsOfTheDescribedCases) {
-    Install("tr.json", "{\"Zoom\": \"Yak\", \"In\": \"Ortak\", \"Out\": \"Ortak\", \"Empty\": \"\", \"Twice\": \"first\", \"Twice\": \"second\"}");
+    Install("tr.json", "{\"Zoom\": \"Yak\", \"In\": \"Ortak\", \"Out\": \"Ortak\", \"Empty\": "
+                       "\"\", \"Twice\": \"first\", \"Twice\": \"second\"}");
     TTavrinTranslation translation;
     // English interface: a Turkish caption goes back to its key, nothing is logged.
     EXPECT_EQ(translation.TranslateText("Yak"), "Zoom");
@@ -201,7 +216,8 @@ TEST_F(Dictionary, UnreadableFilesAreReportedOnceAndNeverOverwritten) {
     translation.SetLanguage("tr");
     translation.DeliverReports();
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_NE(reports[0].find("tr.json was not loaded: the file is not UTF-8 text"), std::string::npos);
+    EXPECT_NE(reports[0].find("tr.json was not loaded: the file is not UTF-8 text"),
+              std::string::npos);
     translation.SetTranslation("tr", "File", "Dosya");
     std::string reason;
     EXPECT_FALSE(translation.SaveLanguage("tr", &reason));
@@ -257,7 +273,8 @@ TEST_F(Dictionary, SaveWritesAtomicallyAndFailsWithAReason) {
     translation.SetLanguage("tr");
     translation.SetTranslation("tr", "Zoom", "Yak\xC4\xB1n");
     ASSERT_TRUE(translation.SaveLanguage("tr"));
-    EXPECT_EQ(ReadWholeFile(folder + "tr.json").value_or(""), LanguageFileBytes(translation.Dictionary));
+    EXPECT_EQ(ReadWholeFile(folder + "tr.json").value_or(""),
+              LanguageFileBytes(translation.Dictionary));
     EXPECT_FALSE(translation.SaveLanguage("en"));
     EXPECT_FALSE(translation.SaveLanguage("de"));
 
@@ -275,7 +292,8 @@ TEST_F(Dictionary, AReadOnlyFolderLogsNoMissingKeyButReportsOnce) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "the owner of every file can write as root";
     TTavrinTranslation translation;
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::owner_exec);
     translation.SetLanguage("de");
     translation.DeliverReports();
     reports.clear();

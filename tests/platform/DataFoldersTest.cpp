@@ -106,8 +106,8 @@ TEST_F(DataFoldersTest, AFolderThatCannotBeReadIsNamedAsItIsHere) {
     CreateDataFolders();
     const auto& messages = TestEnvironment::dialogs().messages;
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].text.startsWith(
-        QStringLiteral("Cannot create log folder %1").arg(QString::fromStdString(root + "2025-03-07"))))
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Cannot create log folder %1")
+                                                .arg(QString::fromStdString(root + "2025-03-07"))))
         << messages[0].text.toStdString();
     EXPECT_FALSE(messages[0].text.contains(QStringLiteral("C:\\")));
     fs::remove(root + "2025-03-07");

@@ -153,8 +153,8 @@ TEST_F(IniFileTest, ARewriteKeepsLineEndsAndTheBytesOfEveryLineItDidNotChange) {
         {"cp1254 bytes (F11b)", Fixture("F11b-ini-non-utf8-bytes-rewritten.ini"), "GPS", "Baud",
          "4800", "[GPS]\r\nName=\xfc\xe7\xfe\r\nBaud=4800\r\n", "GPS", "Name", "\xfc\xe7\xfe"},
         {"LF file stays LF", "[A]\nx=1\n", "B", "y", "2", "[A]\nx=1\n\n[B]\ny=2\n", "A", "x", "1"},
-        {"last line without an end", "[A]\r\nx=1", "A", "y", "2", "[A]\r\nx=1\r\ny=2\r\n", "A",
-         "x", "1"},
+        {"last line without an end", "[A]\r\nx=1", "A", "y", "2", "[A]\r\nx=1\r\ny=2\r\n", "A", "x",
+         "1"},
         {"blank lines and a stray line kept", "top\r\n[A]\r\n\r\nx=1\r\njunk\r\n\r\n[B]\r\nz=\r\n",
          "A", "w", "5", "top\r\n[A]\r\n\r\nx=1\r\njunk\r\nw=5\r\n\r\n[B]\r\nz=\r\n", "B", "z", ""},
         {"a key of a repeated section", "[A]\r\nx=1\r\n[a]\r\ny=2\r\n", "A", "y", "3",
@@ -181,8 +181,8 @@ TEST_F(IniFileTest, ARewriteKeepsLineEndsAndTheBytesOfEveryLineItDidNotChange) {
 TEST_F(IniFileTest, AFileOfSixteenThousandSectionsIsReadAndRewrittenWhole) {
     std::string content;
     for (int i = 0; i < 16000; ++i)
-        content += "[S" + std::to_string(i) + "]\r\nName=\xfe" + std::to_string(i) + "\r\nX=" +
-                   std::to_string(i * 2) + "\r\n\r\n";
+        content += "[S" + std::to_string(i) + "]\r\nName=\xfe" + std::to_string(i) +
+                   "\r\nX=" + std::to_string(i * 2) + "\r\n\r\n";
     ASSERT_TRUE(WriteFileAtomically(path().toStdString(), content));
     {
         IniFile ini(path());
@@ -192,10 +192,13 @@ TEST_F(IniFileTest, AFileOfSixteenThousandSectionsIsReadAndRewrittenWhole) {
         ini.writeInteger("S7000", "X", 1);
     }
     std::string expected = content;
-    const std::string old = "[S7000]\r\nName=\xfe" "7000\r\nX=14000\r\n";
+    const std::string old = "[S7000]\r\nName=\xfe"
+                            "7000\r\nX=14000\r\n";
     const size_t at = expected.find(old);
     ASSERT_NE(at, std::string::npos);
-    expected.replace(at, old.size(), "[S7000]\r\nName=\xfe" "7000\r\nX=1\r\n");
+    expected.replace(at, old.size(),
+                     "[S7000]\r\nName=\xfe"
+                     "7000\r\nX=1\r\n");
     EXPECT_EQ(read(), expected);
 }
 

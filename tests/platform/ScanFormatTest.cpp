@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,21 +51,41 @@ void ExpectSameAsLibrary(const std::string& line, const std::string& format) {
     ASSERT_EQ(ours.count, theirs.count) << "format [" << format << "] line [" << line << "]";
     for (int i = 0; i < ours.count; ++i)
         EXPECT_EQ(Bits(ours.values[i]), Bits(theirs.values[i]))
-            << "number " << i << " format [" << format << "] line [" << line << "]: "
-            << ours.values[i] << " vs " << theirs.values[i];
+            << "number " << i << " format [" << format << "] line [" << line
+            << "]: " << ours.values[i] << " vs " << theirs.values[i];
 }
 
 const std::vector<std::string> BuiltInFormats = {
-    "%*8s,%lf,%lf",       "%*6s,%lf",           "%*6s,%*lf,%*1s,%lf", "%*8s,%lf",
-    "%*42s,%lf",          "%*8s,%*lf,%*8s,%lf", "%*8s,%lf,%*8s,%lf",
+    "%*8s,%lf,%lf", "%*6s,%lf",           "%*6s,%*lf,%*1s,%lf", "%*8s,%lf",
+    "%*42s,%lf",    "%*8s,%*lf,%*8s,%lf", "%*8s,%lf,%*8s,%lf",
 };
 
 const std::vector<std::string> OperatorFormats = {
-    "%*[^,],%lf",      "%*3c%lf",         "%%%lf",         " %lf %lf",     "%lf,%lf,%lf,%lf",
-    "%*s %lf",         "%*[A-Z$],%lf",    "%*[]x],%lf",    "%*[-0-9],%lf", "%*2[$A-Z]%*s",
-    "%*[^,],%*lf,%lf", "X%*c%*c,%lf",     "%lf%%",         "%*c",          "",
-    "  ",              "%*[a-c-e]%lf",    "%*[z-a]%lf",    "%*4096s%lf",   "%*8s ,%lf",
-    "%*[^,], %lf,%lf", "%*s%*s%*s%lf",    "%*lf,%lf",      "%lf ",         "%*[^0-9]%lf",
+    "%*[^,],%lf",
+    "%*3c%lf",
+    "%%%lf",
+    " %lf %lf",
+    "%lf,%lf,%lf,%lf",
+    "%*s %lf",
+    "%*[A-Z$],%lf",
+    "%*[]x],%lf",
+    "%*[-0-9],%lf",
+    "%*2[$A-Z]%*s",
+    "%*[^,],%*lf,%lf",
+    "X%*c%*c,%lf",
+    "%lf%%",
+    "%*c",
+    "",
+    "  ",
+    "%*[a-c-e]%lf",
+    "%*[z-a]%lf",
+    "%*4096s%lf",
+    "%*8s ,%lf",
+    "%*[^,], %lf,%lf",
+    "%*s%*s%*s%lf",
+    "%*lf,%lf",
+    "%lf ",
+    "%*[^0-9]%lf",
 };
 
 const std::vector<std::string> Lines = {
@@ -265,9 +285,9 @@ TEST(ScanFormat, ChangingFormatsOnOneThreadScansEachWithItsOwn) {
 TEST(ScanFormat, RandomFormatsAndLinesNeverCrashAndAgreeWithTheCLibrary) {
     std::mt19937 random(20261210);
     const std::vector<std::string> pieces = {
-        "%lf",   "%*lf", "%*s",  "%*3s", "%*c",   "%*2c", "%*[^,]", "%*[0-9]", "%*[]a-c]",
-        "%%",    ",",    " ",    "\t",   "$",     "A",    "%*1s",   "%*[^ ]",  "%*2[,]",
-        "%d",    "%",    "%5lf", "%s",   "%*[ab", "%n",   "-",      ".",       "%*4096c"};
+        "%lf", "%*lf", "%*s",  "%*3s", "%*c",   "%*2c", "%*[^,]", "%*[0-9]", "%*[]a-c]",
+        "%%",  ",",    " ",    "\t",   "$",     "A",    "%*1s",   "%*[^ ]",  "%*2[,]",
+        "%d",  "%",    "%5lf", "%s",   "%*[ab", "%n",   "-",      ".",       "%*4096c"};
     const std::string lineBytes = "0123456789.,+- \t$ABC*%]";
     int accepted = 0;
     for (int round = 0; round < 20000; ++round) {
@@ -324,7 +344,8 @@ TEST(ScanFormat, FuzzSeedsAndKeptInputsScanSafely) {
             const std::string input = bytes.str();
             const size_t end = input.find('\n');
             const std::string format = input.substr(0, end);
-            const std::string line = end == std::string::npos ? std::string() : input.substr(end + 1);
+            const std::string line =
+                end == std::string::npos ? std::string() : input.substr(end + 1);
             std::string error;
             const ScanFormat program = CompileSounderFormat(format, error);
             double v[4] = {};

@@ -1,5 +1,5 @@
-#include "settings/DisplaySettings.h"
 #include "settings/PortPageSettings.h"
+#include "settings/DisplaySettings.h"
 
 #include "platform/IniFile.h"
 #include "platform/SerialPort.h"
@@ -17,8 +17,8 @@
 namespace {
 
 PortPageTexts GoodPage() {
-    return PortPageTexts{"COM3", "9600", "8", "1", "None", "Normal", "5",
-                         "False", "False", "True", "True"};
+    return PortPageTexts{"COM3", "9600",  "8",     "1",    "None", "Normal",
+                         "5",    "False", "False", "True", "True"};
 }
 
 std::vector<int> ListedPorts() {
@@ -52,8 +52,8 @@ TEST(PortPageSettings, TextsBecomeTheFieldsOfThePortOrTheWholePageIsRefused) {
              EXPECT_TRUE(f.RTS);
          }},
         {"port beyond the list", [](PortPageTexts& t) { t.port = "COM25"; }, "Port", nullptr},
-        {"port with blanks and small letters", [](PortPageTexts& t) { t.port = " com3 "; },
-         nullptr, [](const PortPageFields& f) { EXPECT_EQ(f.PortNumber, 3); }},
+        {"port with blanks and small letters", [](PortPageTexts& t) { t.port = " com3 "; }, nullptr,
+         [](const PortPageFields& f) { EXPECT_EQ(f.PortNumber, 3); }},
         {"bare port number", [](PortPageTexts& t) { t.port = "17"; }, nullptr,
          [](const PortPageFields& f) { EXPECT_EQ(f.PortNumber, 17); }},
         {"port not a number", [](PortPageTexts& t) { t.port = "COMX"; }, "Port", nullptr},
@@ -188,9 +188,17 @@ TEST(PortPageSettings, AnOpenedPseudoTerminalRunsAtThePagesRateAndStopBits) {
 }
 
 TEST(GeodeticSettings, EachEditHoldsOneFiniteNumberInItsRange) {
-    std::array<std::string, GeodeticEditCount> wgs84 = {
-        "6378137", "0.0033528106647474", "0", "0", "0", "0", "0", "0", "0", "27", "0",
-        "0.9996",  "500000", "0", "40", "42", "1", "41", "27", "500000", "0"};
+    std::array<std::string, GeodeticEditCount> wgs84 = {"6378137", "0.0033528106647474",
+                                                        "0",       "0",
+                                                        "0",       "0",
+                                                        "0",       "0",
+                                                        "0",       "27",
+                                                        "0",       "0.9996",
+                                                        "500000",  "0",
+                                                        "40",      "42",
+                                                        "1",       "41",
+                                                        "27",      "500000",
+                                                        "0"};
     std::string reason;
     EXPECT_TRUE(CheckGeodeticTexts(wgs84, reason)) << reason;
 

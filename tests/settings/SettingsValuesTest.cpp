@@ -1,5 +1,5 @@
-#include "settings/NavigationSettings.h"
 #include "settings/SettingsValues.h"
+#include "settings/NavigationSettings.h"
 #include "settings/VesselShapeSettings.h"
 
 #include "platform/IniFile.h"
@@ -20,7 +20,7 @@ const std::optional<double> No;
 
 // The texts every field is tried with, in the order of the expectation rows below.
 const std::vector<std::string> Texts = {
-    "", " 3", "+3", "3.0", "1e1", "0x10", "nan", "inf", "0,5", "-0", "16", "99999999999",
+    "",         " 3", "+3", "3.0", "1e1", "0x10", "nan", "inf", "0,5", "-0", "16", "99999999999",
     "\xD9\xA3", // ARABIC-INDIC DIGIT THREE
 };
 
@@ -99,8 +99,16 @@ TEST(SettingsValues, MapTimerIntervalRaisesSlowRatesAndTakesEmptyAsHalfASecond) 
         const char* text;
         std::optional<int> interval;
     } cases[] = {
-        {"", 500},  {"10", 50},      {"0", 50},      {"-5", 50}, {"50", 50}, {"51", 51},
-        {"750", 750}, {"5000", 5000}, {"5001", std::nullopt}, {"abc", std::nullopt},
+        {"", 500},
+        {"10", 50},
+        {"0", 50},
+        {"-5", 50},
+        {"50", 50},
+        {"51", 51},
+        {"750", 750},
+        {"5000", 5000},
+        {"5001", std::nullopt},
+        {"abc", std::nullopt},
         {"7.5", std::nullopt},
     };
     for (const auto& c : cases)
@@ -149,9 +157,13 @@ TEST_F(StoredSettings, NavigationRefusedStoredValuesGiveDefaultsAndALineEach) {
         const char* key;
         const char* stored;
     } bad[] = {
-        {"VesselWidth", "16"},         {"TrackWidth", "abc"},      {"TrackDistance", ""},
-        {"VesselColor", "-1"},         {"ColorTracklines1", "16777216"},
-        {"ColorTracklines0", "0x80"},  {"BackgroundColor", "99999999999"},
+        {"VesselWidth", "16"},
+        {"TrackWidth", "abc"},
+        {"TrackDistance", ""},
+        {"VesselColor", "-1"},
+        {"ColorTracklines1", "16777216"},
+        {"ColorTracklines0", "0x80"},
+        {"BackgroundColor", "99999999999"},
         {"edDepthAlert", "0,5"},
     };
     for (const auto& b : bad)
@@ -207,7 +219,8 @@ TEST_F(StoredSettings, NavigationWriteReadsBackTheSameValues) {
 
 TEST_F(StoredSettings, VesselShapeDefaultsAndRefusedValues) {
     std::vector<std::string> refused;
-    VesselShape shape = VesselShapeSettings::Read(IniFile(TestEnvironment::settingsFile()), refused);
+    VesselShape shape =
+        VesselShapeSettings::Read(IniFile(TestEnvironment::settingsFile()), refused);
     EXPECT_TRUE(refused.empty());
     // The sideward length reads 0 when missing, while "Default" restores 10.
     EXPECT_EQ(shape, (VesselShape{2, 10, 10, 0, 100}));

@@ -15,6 +15,8 @@ inline void DeliverPaints() {
 
 // What the screen holds of a shown window, as the platform shows it.
 inline QImage OnScreen(QWidget& window) {
-    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(
-        QImage::Format_RGB32);
+    return window.screen()
+        ->grabWindow(window.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }

@@ -3,8 +3,8 @@
 #include "platform/AppPaths.h"
 #include "platform/DataPaths.h"
 #include "platform/Dialogs.h"
-#include "platform/ProcessMemory.h"
 #include "platform/NumericLocale.h"
+#include "platform/ProcessMemory.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

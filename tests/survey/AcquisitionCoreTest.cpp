@@ -15,7 +15,6 @@
 
 namespace {
 
-
 // WGS 84 itself, on the example's grids.
 GeodeticTexts Wgs84Utm36() {
     GeodeticTexts t = ExampleLocalDatum();
@@ -406,7 +405,9 @@ TEST(AcquisitionCore, HostileDeviceLinesNeverCrashNorWriteNonFiniteNumbers) {
     std::mt19937 random(20240503);
     std::vector<std::string> lines = {std::string(10000, ','),
                                       "$SDDBT,1," + std::string(100000, '9') + ",M",
-                                      "$SDDBT,1,f,1e400,M", "$SDDBT,1,f,nan,M", "$SDDBT,1,f,-inf,M",
+                                      "$SDDBT,1,f,1e400,M",
+                                      "$SDDBT,1,f,nan,M",
+                                      "$SDDBT,1,f,-inf,M",
                                       "$GPGGA," + std::string(100000, '4'),
                                       "$GPGGA,1,4030.0,N,03306.0,E,4,12,0.8,nan,M,inf,M,,"};
     for (int i = 0; i < 3000; ++i) {
@@ -429,9 +430,9 @@ TEST(AcquisitionCore, HostileDeviceLinesNeverCrashNorWriteNonFiniteNumbers) {
     EXPECT_NE(content.find(",12.5,0,NMEA DBT,"), std::string::npos);
     for (const char* bad : {"nan", "inf", "NAN", "INF"})
         EXPECT_EQ(content.find(bad), std::string::npos) << bad;
-    for (const double value : {core.State.GyroHeading, core.State.SpeedKnots,
-                               core.State.AntennaHeight, core.State.RtkTide,
-                               core.State.TrueDepthHigh})
+    for (const double value :
+         {core.State.GyroHeading, core.State.SpeedKnots, core.State.AntennaHeight,
+          core.State.RtkTide, core.State.TrueDepthHigh})
         EXPECT_TRUE(std::isfinite(value));
     Clock::install(nullptr);
 }

@@ -36,8 +36,8 @@ protected:
 } // namespace
 
 TEST_F(EventMarkTest, EntryBytes) {
-    EXPECT_EQ(EventMarkEntry(7, {2025, 3, 7, 14, 32, 5, 120}, 512345.678, 4512345.6, "12.34",
-                             "---", -0.354),
+    EXPECT_EQ(EventMarkEntry(7, {2025, 3, 7, 14, 32, 5, 120}, 512345.678, 4512345.6, "12.34", "---",
+                             -0.354),
               "\nEvent No:7,Date & Time:2025-03-07 143205120,Easting:512345.68,"
               "Northing:4512345.60,True Depth:12.34,True Depth:---,Heading:-0.35");
     // Exactly midnight: the date alone.

@@ -54,7 +54,8 @@ TEST(SounderLineReader, ReadsALinePerType) {
 TEST(SounderLineReader, TakesNoLineWithoutItsTypesMarkersOrWithAnUnknownType) {
     EXPECT_FALSE(ReadSounderLine("NMEA DBT", "%*6s,%lf", "$SDDPT,12.34", ScanForTests).Taken);
     EXPECT_FALSE(ReadSounderLine("nmea dbt", "%*6s,%lf", "$SDDBT,12.34", ScanForTests).Taken);
-    EXPECT_FALSE(ReadSounderLine("Tavrin XDR LO", "%*8s,%lf", "$XDHI001,12.34", ScanForTests).Taken);
+    EXPECT_FALSE(
+        ReadSounderLine("Tavrin XDR LO", "%*8s,%lf", "$XDHI001,12.34", ScanForTests).Taken);
     EXPECT_FALSE(ReadSounderLine("ODC HI", "%*42s,%lf", "12.34", ScanForTests).Taken);
 }
 

@@ -5,13 +5,13 @@
 
 #include <cmath>
 
-TEST(ProfileGraphModel, LoadsPointsSkippingEmptySlotsAndWritesThemBack)
-{
+TEST(ProfileGraphModel, LoadsPointsSkippingEmptySlotsAndWritesThemBack) {
     ProfileGraphModel m;
     m.LoadPoints({"0,1500.000,1", "", "12,1500.5", "x", "13,1501.25,3"});
     ASSERT_EQ(m.Points.size(), 3u);
     EXPECT_EQ(m.Points[1].Hits, 1);
-    EXPECT_EQ(m.WritePoints(), (std::vector<std::string>{"0,1500.00,1", "12,1500.50,1", "13,1501.25,3"}));
+    EXPECT_EQ(m.WritePoints(),
+              (std::vector<std::string>{"0,1500.00,1", "12,1500.50,1", "13,1501.25,3"}));
     ProfileGraphModel empty;
     empty.LoadPoints({"", ""});
     EXPECT_TRUE(empty.Points.empty());
@@ -19,19 +19,18 @@ TEST(ProfileGraphModel, LoadsPointsSkippingEmptySlotsAndWritesThemBack)
     EXPECT_EQ(empty.MaxDepth, 0);
 }
 
-TEST(ProfileGraphModel, AWriteBackWithoutEmptySlotsBuildsTheSameColumn)
-{
+TEST(ProfileGraphModel, AWriteBackWithoutEmptySlotsBuildsTheSameColumn) {
     std::vector<std::string> averaged(11);
     averaged[0] = "0,1500.00,1";
     averaged[5] = "5,1510.00,2";
     averaged[10] = "10,1505.00,1";
     ProfileGraphModel m;
     m.LoadPoints(averaged);
-    EXPECT_EQ(BuildVelocityColumn(m.WritePoints(), 10, true).column, BuildVelocityColumn(averaged, 10, true).column);
+    EXPECT_EQ(BuildVelocityColumn(m.WritePoints(), 10, true).column,
+              BuildVelocityColumn(averaged, 10, true).column);
 }
 
-TEST(ProfileGraphModel, DragStopsAtTheLastAcceptedValue)
-{
+TEST(ProfileGraphModel, DragStopsAtTheLastAcceptedValue) {
     ProfileGraphModel m;
     m.LoadPoints({"0,1500", "10,1520"});
     m.MinSV = 1290;
@@ -44,8 +43,7 @@ TEST(ProfileGraphModel, DragStopsAtTheLastAcceptedValue)
     EXPECT_TRUE(m.Modified);
 }
 
-TEST(ProfileGraphModel, LassoNeedsThreePointsAndSelectsInside)
-{
+TEST(ProfileGraphModel, LassoNeedsThreePointsAndSelectsInside) {
     ProfileGraphModel m;
     m.LoadPoints({"0,1500", "10,1520", "20,1510"});
     const int x = m.SVToX(1520), y = m.DepthToY(10);
@@ -59,8 +57,7 @@ TEST(ProfileGraphModel, LassoNeedsThreePointsAndSelectsInside)
     EXPECT_TRUE(m.LassoPoints.empty());
 }
 
-TEST(ProfileGraphModel, WheelKeepsFiniteRangesAndAMinimumSpan)
-{
+TEST(ProfileGraphModel, WheelKeepsFiniteRangesAndAMinimumSpan) {
     ProfileGraphModel m;
     m.LoadPoints({"0,1500", "5,1510"});
     m.MinDepth = 0;
@@ -79,8 +76,7 @@ TEST(ProfileGraphModel, WheelKeepsFiniteRangesAndAMinimumSpan)
     EXPECT_GE(same.MaxDepth, 7.0);
 }
 
-TEST(ProfileGraphModel, GridRowsRoundTripAndATypedHugeValueKeepsGridLinesBounded)
-{
+TEST(ProfileGraphModel, GridRowsRoundTripAndATypedHugeValueKeepsGridLinesBounded) {
     ProfileGraphModel m;
     m.LoadPoints({"0,1500", "10,1520,4"});
     auto rows = m.FillGrid();
@@ -96,8 +92,7 @@ TEST(ProfileGraphModel, GridRowsRoundTripAndATypedHugeValueKeepsGridLinesBounded
     EXPECT_LE(x, 1000060);
 }
 
-TEST(ProfileGraphModel, AddRowContinuesBelowTheLastPointAndDeleteRowKeepsTheOnlyRow)
-{
+TEST(ProfileGraphModel, AddRowContinuesBelowTheLastPointAndDeleteRowKeepsTheOnlyRow) {
     ProfileGraphModel m;
     EXPECT_EQ(m.NewGridRow(), (std::vector<std::string>{"0", "1500.00", "0"}));
     m.LoadPoints({"3,1501.5,2", "8,1498.254,4"});
@@ -128,8 +123,7 @@ TEST(ProfileGraphModel, AddRowContinuesBelowTheLastPointAndDeleteRowKeepsTheOnly
     }
 }
 
-TEST(ProfileGraphModel, LassoGrowsOnlyWhenThePointerMovesMoreThanThreePixels)
-{
+TEST(ProfileGraphModel, LassoGrowsOnlyWhenThePointerMovesMoreThanThreePixels) {
     ProfileGraphModel m;
     EXPECT_FALSE(m.ExtendLasso(10, 10));
     m.LassoPoints = {{100, 100}};
@@ -139,8 +133,7 @@ TEST(ProfileGraphModel, LassoGrowsOnlyWhenThePointerMovesMoreThanThreePixels)
     EXPECT_EQ(m.LassoPoints.size(), 3u);
 }
 
-TEST(ProfileGraphModel, AGridRowSelectsItsPointAloneAndThePointerTextShowsValues)
-{
+TEST(ProfileGraphModel, AGridRowSelectsItsPointAloneAndThePointerTextShowsValues) {
     ProfileGraphModel m;
     m.LoadPoints({"0,1500", "10,1520", "20,1510"});
     m.Points[0].Selected = true;
@@ -156,11 +149,11 @@ TEST(ProfileGraphModel, AGridRowSelectsItsPointAloneAndThePointerTextShowsValues
     m.MinDepth = 0;
     m.MaxDepth = 44;
     // The plot area of the 700 x 500 paint box is 620 x 440 pixels.
-    EXPECT_EQ(m.PointerText(60 + 31, 20 + 110), "SV: 1503.1 m/s  Depth: 11.0 m  (Drag point to edit SV)");
+    EXPECT_EQ(m.PointerText(60 + 31, 20 + 110),
+              "SV: 1503.1 m/s  Depth: 11.0 m  (Drag point to edit SV)");
 }
 
-TEST(ProfileGraphModel, ARowWithTextThatDoesNotReadIsFoundBeforeItIsDropped)
-{
+TEST(ProfileGraphModel, ARowWithTextThatDoesNotReadIsFoundBeforeItIsDropped) {
     using Rows = std::vector<std::vector<std::string>>;
     struct Case {
         Rows rows;
@@ -173,6 +166,7 @@ TEST(ProfileGraphModel, ARowWithTextThatDoesNotReadIsFoundBeforeItIsDropped)
                                            {{{"3", "", ""}}, 0},
                                            {{{"4", "nan", "1"}}, 0},
                                            {{}, -1}}) {
-        EXPECT_EQ(ProfileGraphModel::FirstUnreadableRow(c.rows), c.first) << c.rows.size() << " rows";
+        EXPECT_EQ(ProfileGraphModel::FirstUnreadableRow(c.rows), c.first)
+            << c.rows.size() << " rows";
     }
 }

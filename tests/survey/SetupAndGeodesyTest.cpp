@@ -32,7 +32,8 @@ TEST(SetupValues, RefusesTextsThatAreNotNumbersInTheWindowsOrder) {
         SetupValues values;
         values.OffsetA = -99;
         const auto refusal = ReadSetupValues(c.texts, values);
-        SCOPED_TRACE(c.texts.OffsetA + "|" + c.texts.SV + "|" + c.texts.OffsetC + "|" + c.texts.TideHt);
+        SCOPED_TRACE(c.texts.OffsetA + "|" + c.texts.SV + "|" + c.texts.OffsetC + "|" +
+                     c.texts.TideHt);
         ASSERT_EQ(refusal.has_value(), c.refused.has_value());
         if (refusal) {
             EXPECT_EQ(refusal->field, *c.refused);
@@ -53,7 +54,6 @@ TEST(SetupValues, MessagesAreTheSetUpWindowsInBothLanguages) {
               "Başarısız! Su kotunu kontrol ediniz.");
 }
 
-
 TEST(GeodeticSnapshot, RefusesEveryEditThatIsNotExactlyOneUsableNumber) {
     struct Case {
         std::string GeodeticTexts::*field;
@@ -61,16 +61,11 @@ TEST(GeodeticSnapshot, RefusesEveryEditThatIsNotExactlyOneUsableNumber) {
         std::string control;
     };
     const Case cases[] = {
-        {&GeodeticTexts::edSMA, "", "edSMA"},
-        {&GeodeticTexts::edSMA, "6378137,0", "edSMA"},
-        {&GeodeticTexts::edSMA, "-6378137", "edSMA"},
-        {&GeodeticTexts::edIF, "298.257", "edIF"},
-        {&GeodeticTexts::edIF, "0.01", "edIF"},
-        {&GeodeticTexts::edIF, "-0.001", "edIF"},
-        {&GeodeticTexts::edRX, "nan", "edRX"},
-        {&GeodeticTexts::edSZ, "1 2", "edSZ"},
-        {&GeodeticTexts::edSF, "0", "edSF"},
-        {&GeodeticTexts::eLCCFN, "inf", "eLCCFN"},
+        {&GeodeticTexts::edSMA, "", "edSMA"},         {&GeodeticTexts::edSMA, "6378137,0", "edSMA"},
+        {&GeodeticTexts::edSMA, "-6378137", "edSMA"}, {&GeodeticTexts::edIF, "298.257", "edIF"},
+        {&GeodeticTexts::edIF, "0.01", "edIF"},       {&GeodeticTexts::edIF, "-0.001", "edIF"},
+        {&GeodeticTexts::edRX, "nan", "edRX"},        {&GeodeticTexts::edSZ, "1 2", "edSZ"},
+        {&GeodeticTexts::edSF, "0", "edSF"},          {&GeodeticTexts::eLCCFN, "inf", "eLCCFN"},
     };
     for (const Case& c : cases) {
         GeodeticTexts texts = ExampleLocalDatum();

@@ -1,5 +1,5 @@
-#include "survey/SlotScan.h"
 #include "survey/SoundVelocityFiles.h"
+#include "survey/SlotScan.h"
 #include "survey/SoundVelocityProfile.h"
 #include "survey/VelocityColumn.h"
 
@@ -18,14 +18,12 @@ using namespace SoundVelocityFiles;
 
 namespace {
 
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
+void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
 }
 
-std::string ReadBytes(const std::string& path)
-{
+std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -34,8 +32,7 @@ struct Folders {
     QTemporaryDir dir;
     std::string program = dir.path().toStdString() + "/bin";
     std::string svp = dir.path().toStdString() + "/2026-06-01/SVP/";
-    Folders()
-    {
+    Folders() {
         fs::create_directories(program);
         fs::create_directories(svp);
     }
@@ -43,8 +40,7 @@ struct Folders {
 
 } // namespace
 
-TEST(SoundVelocityFiles, DatedCopyWinsAndANewDayShowsTheProgramFolderCopies)
-{
+TEST(SoundVelocityFiles, DatedCopyWinsAndANewDayShowsTheProgramFolderCopies) {
     Folders f;
     WriteBytes(ProgramFolderPath(f.program, 3), "1500.00\n1500.50\n");
     WriteBytes(DatedPath(f.svp, "2026-06-01", 3), "1510.00\r\n");
@@ -60,8 +56,7 @@ TEST(SoundVelocityFiles, DatedCopyWinsAndANewDayShowsTheProgramFolderCopies)
     EXPECT_EQ(*nextDay[3], (std::vector<std::string>{"1500.00", "1500.50"}));
 }
 
-TEST(SoundVelocityFiles, ADatedCopyWrittenWithUpperCaseExtensionIsFound)
-{
+TEST(SoundVelocityFiles, ADatedCopyWrittenWithUpperCaseExtensionIsFound) {
     Folders f;
     WriteBytes(f.svp + "2026-06-01 mSVPColumn.INI", "1505.00\n");
     const auto lists = LoadLists(f.program, f.svp, "2026-06-01");
@@ -69,8 +64,7 @@ TEST(SoundVelocityFiles, ADatedCopyWrittenWithUpperCaseExtensionIsFound)
     EXPECT_EQ(*lists[3], std::vector<std::string>{"1505.00"});
 }
 
-TEST(SoundVelocityFiles, RefusesUnreadableHugeAndBinaryFiles)
-{
+TEST(SoundVelocityFiles, RefusesUnreadableHugeAndBinaryFiles) {
     Folders f;
     std::vector<std::string> lines = {"kept"};
     std::string error;
@@ -83,21 +77,24 @@ TEST(SoundVelocityFiles, RefusesUnreadableHugeAndBinaryFiles)
     EXPECT_NE(error.find("NUL"), std::string::npos);
 
     const std::string huge = f.program + "/huge.txt";
-    { std::ofstream out(huge, std::ios::binary); out.seekp(100 << 20); out.put('\n'); }
+    {
+        std::ofstream out(huge, std::ios::binary);
+        out.seekp(100 << 20);
+        out.put('\n');
+    }
     EXPECT_FALSE(ReadTextLines(huge, lines, error));
     EXPECT_NE(error.find("64 MB"), std::string::npos);
     EXPECT_EQ(lines, std::vector<std::string>{"kept"});
 }
 
-TEST(SoundVelocityFiles, ACastThatIsNotARegularFileIsRefusedWithoutWaiting)
-{
+TEST(SoundVelocityFiles, ACastThatIsNotARegularFileIsRefusedWithoutWaiting) {
     Folders f;
     const std::string fifo = f.program + "/cast.svp";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     fs::create_directory(f.program + "/folder.svp");
-    for (const auto& [path, why] : {std::pair{fifo, std::string("it is not a regular file")},
-                                    std::pair{f.program + "/folder.svp",
-                                              std::string("it is a folder, not a file")}}) {
+    for (const auto& [path, why] :
+         {std::pair{fifo, std::string("it is not a regular file")},
+          std::pair{f.program + "/folder.svp", std::string("it is a folder, not a file")}}) {
         SCOPED_TRACE(path);
         std::vector<std::string> lines = {"kept"};
         std::string error;
@@ -107,8 +104,7 @@ TEST(SoundVelocityFiles, ACastThatIsNotARegularFileIsRefusedWithoutWaiting)
     }
 }
 
-TEST(SoundVelocityFiles, DropsOneCarriageReturnAndKeepsEveryLatin1Byte)
-{
+TEST(SoundVelocityFiles, DropsOneCarriageReturnAndKeepsEveryLatin1Byte) {
     Folders f;
     const std::string path = f.program + "/cast.txt";
     WriteBytes(path, "a\r\r\nb\xe7\xfc\r\nlast");
@@ -118,8 +114,7 @@ TEST(SoundVelocityFiles, DropsOneCarriageReturnAndKeepsEveryLatin1Byte)
     EXPECT_EQ(lines, (std::vector<std::string>{"a\r", "b\xc3\xa7\xc3\xbc", "last"}));
 }
 
-TEST(SoundVelocityFiles, AFailedSaveNamesTheFileAndLeavesTheOldFilesWhole)
-{
+TEST(SoundVelocityFiles, AFailedSaveNamesTheFileAndLeavesTheOldFilesWhole) {
     Folders f;
     Lists lists;
     lists[3] = {"1500.00"};
@@ -135,8 +130,7 @@ TEST(SoundVelocityFiles, AFailedSaveNamesTheFileAndLeavesTheOldFilesWhole)
     EXPECT_EQ(ReadBytes(DatedPath(f.svp, "2026-06-01", 3)), before);
 }
 
-TEST(SoundVelocityFiles, WritesCreateTheMissingSvpFolder)
-{
+TEST(SoundVelocityFiles, WritesCreateTheMissingSvpFolder) {
     Folders f;
     const std::string svp = f.dir.path().toStdString() + "/2026-06-02/SVP/";
     Lists lists;
@@ -147,15 +141,16 @@ TEST(SoundVelocityFiles, WritesCreateTheMissingSvpFolder)
     EXPECT_EQ(ReadBytes(svp + "2026-06-02 mSVPColumn.ini"), "");
 }
 
-TEST(SoundVelocityFiles, RoundTripUnderTurkishLocaleKeepsDecimalPoints)
-{
+TEST(SoundVelocityFiles, RoundTripUnderTurkishLocaleKeepsDecimalPoints) {
     const char* old = std::setlocale(LC_ALL, nullptr);
     const std::string saved = old ? old : "C";
     if (!std::setlocale(LC_ALL, "tr_TR.UTF-8"))
         GTEST_SKIP() << "tr_TR.UTF-8 is not installed";
     Folders f;
-    const auto extracted = ExtractSoundVelocities({"1500.25,0", "1502.5,1", "1501,2"}, "%lf,%lf", true, true, nullptr);
-    const auto column = BuildVelocityColumn(AverageSoundVelocities(extracted.extracted, 2), 2, true);
+    const auto extracted =
+        ExtractSoundVelocities({"1500.25,0", "1502.5,1", "1501,2"}, "%lf,%lf", true, true, nullptr);
+    const auto column =
+        BuildVelocityColumn(AverageSoundVelocities(extracted.extracted, 2), 2, true);
     Lists lists;
     lists[1] = extracted.extracted;
     lists[3] = column.column;
@@ -174,8 +169,7 @@ TEST(SoundVelocityFiles, RoundTripUnderTurkishLocaleKeepsDecimalPoints)
 // it and taken as the averaged list's source and as the list itself: every slot reads as its
 // depth, a finite mean and a count, and a column built from it holds only velocities the
 // sounder may use.
-TEST(SoundVelocityFiles, KeptFuzzFindingsBuildOnlyReadableSlotsAndUsableColumns)
-{
+TEST(SoundVelocityFiles, KeptFuzzFindingsBuildOnlyReadableSlotsAndUsableColumns) {
     size_t replayed = 0;
     for (const auto& entry : fs::directory_iterator(TEST_DATA_DIR "/fuzz")) {
         if (entry.path().filename() == "README.md")

@@ -1,5 +1,5 @@
-#include "survey/SlotScan.h"
 #include "survey/SoundVelocityProfile.h"
+#include "survey/SlotScan.h"
 #include "survey/VelocityColumn.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +10,7 @@
 
 namespace {
 
-std::vector<std::string> ReadLines(const std::string& name)
-{
+std::vector<std::string> ReadLines(const std::string& name) {
     std::ifstream in(std::string(TEST_DATA_DIR) + "/" + name, std::ios::binary);
     EXPECT_TRUE(in.good()) << name;
     std::vector<std::string> lines;
@@ -27,8 +26,7 @@ std::vector<std::string> ReadLines(const std::string& name)
 struct AskRecorder {
     std::vector<std::string> questions;
     bool answer = true;
-    SvpAskOkCancel callback()
-    {
+    SvpAskOkCancel callback() {
         return [this](const std::string& q) {
             questions.push_back(q);
             return answer;
@@ -36,10 +34,10 @@ struct AskRecorder {
     }
 };
 
-std::vector<std::string> BuildFromCast(const std::vector<std::string>& raw, int maxDepth)
-{
+std::vector<std::string> BuildFromCast(const std::vector<std::string>& raw, int maxDepth) {
     AskRecorder ask;
-    const SvpExtractResult ex = ExtractSoundVelocities(raw, DefaultSvpSearchString, true, true, ask.callback());
+    const SvpExtractResult ex =
+        ExtractSoundVelocities(raw, DefaultSvpSearchString, true, true, ask.callback());
     EXPECT_FALSE(ex.refused);
     const auto averaged = AverageSoundVelocities(ex.extracted, maxDepth);
     const SvpColumnResult col = BuildVelocityColumn(averaged, maxDepth, true);
@@ -49,8 +47,7 @@ std::vector<std::string> BuildFromCast(const std::vector<std::string>& raw, int 
 
 } // namespace
 
-TEST(SlotScan, CountsStoredValuesLikeTheCLibrary)
-{
+TEST(SlotScan, CountsStoredValuesLikeTheCLibrary) {
     int d = -7, c = -7;
     double v = -7;
     EXPECT_EQ(ScanDepthVelocity("12,1500.5", d, v), 2);
@@ -73,43 +70,42 @@ TEST(SlotScan, CountsStoredValuesLikeTheCLibrary)
     EXPECT_EQ(ScanSkipDepthVelocity("x,1512.25", v), 0);
 }
 
-TEST(SoundVelocityExtract, RoundsDepthsAndVelocitiesHalfAwayFromZero)
-{
+TEST(SoundVelocityExtract, RoundsDepthsAndVelocitiesHalfAwayFromZero) {
     const std::vector<std::string> raw = {"1500.12345,12.5", "1500.0005,12.49", "1350,3", "1600,4"};
     const auto r = ExtractSoundVelocities(raw, "%lf,%lf", true, true, nullptr);
     ASSERT_FALSE(r.refused);
-    EXPECT_EQ(r.extracted, (std::vector<std::string>{"13,1500.123", "12,1500.001", "3,1350.000", "4,1600.000"}));
+    EXPECT_EQ(r.extracted,
+              (std::vector<std::string>{"13,1500.123", "12,1500.001", "3,1350.000", "4,1600.000"}));
     EXPECT_TRUE(r.message.empty());
 }
 
-TEST(SoundVelocityExtract, DepthFirstOrderSwapsTheValues)
-{
+TEST(SoundVelocityExtract, DepthFirstOrderSwapsTheValues) {
     const auto r = ExtractSoundVelocities({"12,1500"}, "%lf,%lf", false, true, nullptr);
     EXPECT_EQ(r.extracted, std::vector<std::string>{"12,1500.000"});
 }
 
-TEST(SoundVelocityExtract, ImplausibleVelocitiesAreAskedAboutOncePerStep)
-{
+TEST(SoundVelocityExtract, ImplausibleVelocitiesAreAskedAboutOncePerStep) {
     const std::vector<std::string> raw = {"1349.99,1", "1500,2", "1600.01,3", "1400,4", "343,5"};
     AskRecorder ask;
     const auto r = ExtractSoundVelocities(raw, "%lf,%lf", true, true, ask.callback());
     ASSERT_EQ(ask.questions.size(), 1u);
-    EXPECT_EQ(ask.questions[0], "Value exceeds SV range! Please correct 1349.99 value at line 1 in source file. "
-                                "This line will be skipped.\nand 2 more lines");
+    EXPECT_EQ(ask.questions[0],
+              "Value exceeds SV range! Please correct 1349.99 value at line 1 in source file. "
+              "This line will be skipped.\nand 2 more lines");
     EXPECT_EQ(r.extracted, (std::vector<std::string>{"2,1500.000", "4,1400.000"}));
     EXPECT_EQ(r.implausibleLines, 3);
 
     AskRecorder cancel;
     cancel.answer = false;
-    const auto c = ExtractSoundVelocities({"1500,1", "1601,2", "1500,3"}, "%lf,%lf", true, false, cancel.callback());
+    const auto c = ExtractSoundVelocities({"1500,1", "1601,2", "1500,3"}, "%lf,%lf", true, false,
+                                          cancel.callback());
     EXPECT_TRUE(c.cancelled);
     EXPECT_EQ(c.extracted, std::vector<std::string>{"1,1500.000"});
     ASSERT_EQ(cancel.questions.size(), 1u);
     EXPECT_NE(cancel.questions[0].find("satır 2"), std::string::npos);
 }
 
-TEST(SoundVelocityExtract, SearchStringNeedsExactlyTwoStoringConversions)
-{
+TEST(SoundVelocityExtract, SearchStringNeedsExactlyTwoStoringConversions) {
     for (const char* format : {"%lf", "%lf,%lf,%lf", "%d,%lf", "%s %lf,%lf"}) {
         const auto r = ExtractSoundVelocities({"1500,1,2"}, format, true, true, nullptr);
         EXPECT_TRUE(r.refused) << format;
@@ -118,9 +114,9 @@ TEST(SoundVelocityExtract, SearchStringNeedsExactlyTwoStoringConversions)
     }
 }
 
-TEST(SoundVelocityExtract, NeverEndsSilentlyWhenLinesFailToScan)
-{
-    const auto none = ExtractSoundVelocities({"header", "1500;1", "1500;2"}, "%lf,%lf", true, true, nullptr);
+TEST(SoundVelocityExtract, NeverEndsSilentlyWhenLinesFailToScan) {
+    const auto none =
+        ExtractSoundVelocities({"header", "1500;1", "1500;2"}, "%lf,%lf", true, true, nullptr);
     EXPECT_TRUE(none.extracted.empty());
     EXPECT_NE(none.message.find("None of the 3 lines"), std::string::npos) << none.message;
     EXPECT_NE(none.message.find("\"header\""), std::string::npos);
@@ -131,14 +127,14 @@ TEST(SoundVelocityExtract, NeverEndsSilentlyWhenLinesFailToScan)
     EXPECT_NE(some.message.find("2 of the data lines"), std::string::npos) << some.message;
     EXPECT_NE(some.message.find("line 3"), std::string::npos);
 
-    const auto far = ExtractSoundVelocities({"1500,1", "1500,250000", "1500,-1e9"}, "%lf,%lf", true, true, nullptr);
+    const auto far = ExtractSoundVelocities({"1500,1", "1500,250000", "1500,-1e9"}, "%lf,%lf", true,
+                                            true, nullptr);
     EXPECT_EQ(far.extracted, std::vector<std::string>{"1,1500.000"});
     EXPECT_EQ(far.farDepthLines, 2);
     EXPECT_NE(far.message.find("2 lines with a depth beyond 100000 m"), std::string::npos);
 }
 
-TEST(SoundVelocityAveraging, SlotFiveSequenceKeepsTheTextAsTheStoreOfTheMean)
-{
+TEST(SoundVelocityAveraging, SlotFiveSequenceKeepsTheTextAsTheStoreOfTheMean) {
     std::vector<std::string> ex = {"5,1500.000"};
     EXPECT_EQ(AverageSoundVelocities(ex, 5)[5], "5,1500.000,1");
     ex.push_back("5,1501.000");
@@ -153,8 +149,7 @@ TEST(SoundVelocityAveraging, SlotFiveSequenceKeepsTheTextAsTheStoreOfTheMean)
 // The extracted list is a file the operator may edit: a sample with text after its velocity
 // (or a third number) once became a slot that the next sample of its depth replaced instead of
 // averaging with it (data/fuzz/text-after-velocity.txt).
-TEST(SoundVelocityAveraging, ASampleWithTextAfterItsVelocityIsAveragedWithTheOthers)
-{
+TEST(SoundVelocityAveraging, ASampleWithTextAfterItsVelocityIsAveragedWithTheOthers) {
     EXPECT_EQ(AverageSoundVelocities({"5,1500.0 m/s", "5,1502.0"}, 5)[5], "5,1501.00,2");
     EXPECT_EQ(AverageSoundVelocities({"5,1500,9", "5,1502", "5,1504"}, 5)[5], "5,1502.00,3");
     EXPECT_EQ(AverageSoundVelocities({"5,1500.5x"}, 5)[5], "5,1500.500,1");
@@ -179,8 +174,7 @@ TEST(SoundVelocityAveraging, ASampleWithTextAfterItsVelocityIsAveragedWithTheOth
     EXPECT_GT(filled, 20u);
 }
 
-TEST(SoundVelocityAveraging, FillsBelowTheDeepestSampleOnlyWhenItIsAboveMaxDepth)
-{
+TEST(SoundVelocityAveraging, FillsBelowTheDeepestSampleOnlyWhenItIsAboveMaxDepth) {
     std::vector<std::string> ex;
     for (int d = 0; d <= 80; ++d)
         ex.push_back(std::to_string(d) + ",1510.250");
@@ -198,8 +192,7 @@ TEST(SoundVelocityAveraging, FillsBelowTheDeepestSampleOnlyWhenItIsAboveMaxDepth
     EXPECT_TRUE(AverageSoundVelocities({"x", "-3,1500"}, 3) == std::vector<std::string>(4));
 }
 
-TEST(SoundVelocityColumnStep, EmptySlotsRepeatTheLastReadableSlot)
-{
+TEST(SoundVelocityColumnStep, EmptySlotsRepeatTheLastReadableSlot) {
     std::vector<std::string> avg(11);
     avg[0] = "0,1500.00,1";
     avg[10] = "10,1510.00,1";
@@ -210,15 +203,18 @@ TEST(SoundVelocityColumnStep, EmptySlotsRepeatTheLastReadableSlot)
     EXPECT_EQ(r.column[10], "1500.91");
 }
 
-TEST(SoundVelocityColumnStep, StopsOnBlankSurfaceAndOutOfRangeValues)
-{
+TEST(SoundVelocityColumnStep, StopsOnBlankSurfaceAndOutOfRangeValues) {
     const auto blank = BuildVelocityColumn({"", "1,1500.00,1"}, 1, true);
     EXPECT_FALSE(blank.ok);
     EXPECT_TRUE(blank.column.empty());
-    EXPECT_EQ(blank.message, "SV value at 0 depth cannot be blank. Consider manually adding a value for 0 depth.Example 0,1500.");
+    EXPECT_EQ(blank.message, "SV value at 0 depth cannot be blank. Consider manually adding a "
+                             "value for 0 depth.Example 0,1500.");
     EXPECT_TRUE(BuildVelocityColumn({"0,1500", "", "1,1500.00,1"}, 1, true).ok);
 
-    struct Case { std::vector<std::string> avg; int stopAt; };
+    struct Case {
+        std::vector<std::string> avg;
+        int stopAt;
+    };
     const Case cases[] = {
         {{"0,1500", "1,1500", "2,1700"}, 2},
         {{"0,1300.00"}, 0},
@@ -228,14 +224,15 @@ TEST(SoundVelocityColumnStep, StopsOnBlankSurfaceAndOutOfRangeValues)
         const auto r = BuildVelocityColumn(c.avg, static_cast<int>(c.avg.size()) - 1, true);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.column.empty());
-        EXPECT_EQ(r.message, "SV value at " + std::to_string(c.stopAt) + " is out of range. Please check, correct retry.");
+        EXPECT_EQ(r.message, "SV value at " + std::to_string(c.stopAt) +
+                                 " is out of range. Please check, correct retry.");
     }
     const auto tr = BuildVelocityColumn({"0,1700"}, 0, false);
-    EXPECT_EQ(tr.message, "Sıra 0 ses hızı değeri hatalı. Lütfen kontrol edin, düzeltin ve tekrar deneyin");
+    EXPECT_EQ(tr.message,
+              "Sıra 0 ses hızı değeri hatalı. Lütfen kontrol edin, düzeltin ve tekrar deneyin");
 }
 
-TEST(SoundVelocityColumnStep, PlacesEachLineAtItsOwnDepthNotItsIndex)
-{
+TEST(SoundVelocityColumnStep, PlacesEachLineAtItsOwnDepthNotItsIndex) {
     std::vector<std::string> aligned(11);
     aligned[0] = "0,1500.00,1";
     aligned[4] = "4,1520.00,1";
@@ -247,8 +244,7 @@ TEST(SoundVelocityColumnStep, PlacesEachLineAtItsOwnDepthNotItsIndex)
     EXPECT_EQ(a.column, b.column);
 }
 
-TEST(SoundVelocityColumnStep, RefusesDuplicateDepthsAndUnreadableLines)
-{
+TEST(SoundVelocityColumnStep, RefusesDuplicateDepthsAndUnreadableLines) {
     const auto dup = BuildVelocityColumn({"0,1500", "3,1501", "3,1502"}, 5, true);
     EXPECT_FALSE(dup.ok);
     EXPECT_NE(dup.message.find("depth 3 m"), std::string::npos) << dup.message;
@@ -257,8 +253,7 @@ TEST(SoundVelocityColumnStep, RefusesDuplicateDepthsAndUnreadableLines)
     EXPECT_NE(bad.message.find(": 2, 3, 4."), std::string::npos) << bad.message;
 }
 
-TEST(SoundVelocityMaxDepth, OnlyWholeNumbersFromZeroTo12000)
-{
+TEST(SoundVelocityMaxDepth, OnlyWholeNumbersFromZeroTo12000) {
     int m = -5;
     std::string message;
     for (const char* bad : {"-1", "12001", "abc", "2147483647", "20.5", ""}) {
@@ -271,15 +266,15 @@ TEST(SoundVelocityMaxDepth, OnlyWholeNumbersFromZeroTo12000)
     EXPECT_TRUE(ParseSvpMaxDepth("12000", m, message));
 }
 
-TEST(SoundVelocityFormatDetection, BuildsSearchStringsTheScannerTakes)
-{
+TEST(SoundVelocityFormatDetection, BuildsSearchStringsTheScannerTakes) {
     const auto header = ReadLines("cast_header.csv");
     const auto d = DetectSvpFormat(header, true, "cast_header.csv");
     ASSERT_TRUE(d.ok) << d.message;
     EXPECT_EQ(d.searchString, "%*[^,],%lf,%*[^,],%lf");
     EXPECT_FALSE(d.svFirst);
-    EXPECT_EQ(d.message, "Auto-detected format:\n- Header at line: 1\n- Delimiter: ,\n- SV column: 4\n"
-                         "- Pressure column: 2\n- Search string: %*[^,],%lf,%*[^,],%lf");
+    EXPECT_EQ(d.message,
+              "Auto-detected format:\n- Header at line: 1\n- Delimiter: ,\n- SV column: 4\n"
+              "- Pressure column: 2\n- Search string: %*[^,],%lf,%*[^,],%lf");
     const auto ex = ExtractSoundVelocities(header, d.searchString, d.svFirst, true, nullptr);
     EXPECT_EQ(ex.extracted.size(), 50u);
     EXPECT_TRUE(ex.message.empty()) << ex.message;
@@ -289,40 +284,43 @@ TEST(SoundVelocityFormatDetection, BuildsSearchStringsTheScannerTakes)
     ASSERT_TRUE(t.ok) << t.message;
     EXPECT_EQ(t.searchString, "%lf\t%lf");
     EXPECT_FALSE(t.svFirst);
-    EXPECT_EQ(t.message, "Otomatik algilanan format:\n- Baslik satiri: 1\n- Ayirici: TAB\n- SV sutunu: 2\n"
-                         "- Basinc sutunu: 1\n- Arama dizesi: %lf\t%lf");
-    EXPECT_EQ(ExtractSoundVelocities(tab, t.searchString, t.svFirst, true, nullptr).extracted.size(), 50u);
+    EXPECT_EQ(t.message,
+              "Otomatik algilanan format:\n- Baslik satiri: 1\n- Ayirici: TAB\n- SV sutunu: 2\n"
+              "- Basinc sutunu: 1\n- Arama dizesi: %lf\t%lf");
+    EXPECT_EQ(
+        ExtractSoundVelocities(tab, t.searchString, t.svFirst, true, nullptr).extracted.size(),
+        50u);
 }
 
-TEST(SoundVelocityFormatDetection, RefusesWithoutDataHeaderOrWithDecimalCommas)
-{
+TEST(SoundVelocityFormatDetection, RefusesWithoutDataHeaderOrWithDecimalCommas) {
     EXPECT_EQ(DetectSvpFormat({}, true, "x").message, "No data loaded. Please load a file first.");
     const auto none = DetectSvpFormat({"1500,1", "1501,2"}, true, "x");
     EXPECT_FALSE(none.ok);
-    EXPECT_EQ(none.message, "Could not find header line with SV and Pressure/Depth columns.\nPlease set search string manually.");
-    const auto comma = DetectSvpFormat(ReadLines("cast_decimal_comma.csv"), true, "cast_decimal_comma.csv");
+    EXPECT_EQ(none.message, "Could not find header line with SV and Pressure/Depth "
+                            "columns.\nPlease set search string manually.");
+    const auto comma =
+        DetectSvpFormat(ReadLines("cast_decimal_comma.csv"), true, "cast_decimal_comma.csv");
     EXPECT_FALSE(comma.ok);
     EXPECT_NE(comma.message.find("\"cast_decimal_comma.csv\""), std::string::npos) << comma.message;
     EXPECT_NE(comma.message.find("decimal comma"), std::string::npos);
 }
 
-TEST(SoundVelocityExtract, MissingValuesAreAskedOnceAndTheRestExtracted)
-{
+TEST(SoundVelocityExtract, MissingValuesAreAskedOnceAndTheRestExtracted) {
     const auto raw = ReadLines("cast_missing.csv");
     const auto d = DetectSvpFormat(raw, true, "cast_missing.csv");
     ASSERT_TRUE(d.ok);
     AskRecorder ask;
     const auto r = ExtractSoundVelocities(raw, d.searchString, d.svFirst, true, ask.callback());
     ASSERT_EQ(ask.questions.size(), 1u);
-    EXPECT_NE(ask.questions[0].find("-9999 value at line 9"), std::string::npos) << ask.questions[0];
+    EXPECT_NE(ask.questions[0].find("-9999 value at line 9"), std::string::npos)
+        << ask.questions[0];
     EXPECT_NE(ask.questions[0].find("and 3 more lines"), std::string::npos);
     EXPECT_EQ(r.implausibleLines, 4);
     EXPECT_EQ(r.extracted.size(), 40u - 12u); // blank, NaN and -9999 rows skipped
     EXPECT_NE(r.message.find("8 of the data lines"), std::string::npos) << r.message;
 }
 
-TEST(SoundVelocityCast, DefaultCastGivesTheExpectedColumnAndTrueDepths)
-{
+TEST(SoundVelocityCast, DefaultCastGivesTheExpectedColumnAndTrueDepths) {
     const auto raw = ReadLines("cast_default.txt");
     AskRecorder ask;
     const auto ex = ExtractSoundVelocities(raw, DefaultSvpSearchString, true, true, ask.callback());
@@ -356,14 +354,17 @@ TEST(SoundVelocityCast, DefaultCastGivesTheExpectedColumnAndTrueDepths)
     }
 }
 
-TEST(VelocityColumnLookup, RoundsToTheNearestLineAndFlagsClamps)
-{
+TEST(VelocityColumnLookup, RoundsToTheNearestLineAndFlagsClamps) {
     const VelocityColumn column = VelocityColumn::FromLines({"1500.00", "1501.00", "1502.00"});
     ASSERT_TRUE(column.valid());
-    struct Case { double raw; int line; bool clamped; };
+    struct Case {
+        double raw;
+        int line;
+        bool clamped;
+    };
     const Case cases[] = {{0.0, 0, false}, {0.49, 0, false}, {0.5, 1, false}, {1.49, 1, false},
-                          {2.4, 2, false}, {2.5, 2, true}, {250, 2, true}, {-0.4, 0, false},
-                          {-0.6, 0, true}, {-50, 0, true}, {NAN, 0, true}};
+                          {2.4, 2, false}, {2.5, 2, true},   {250, 2, true},  {-0.4, 0, false},
+                          {-0.6, 0, true}, {-50, 0, true},   {NAN, 0, true}};
     for (const Case& c : cases) {
         const auto at = column.velocityAt(c.raw);
         EXPECT_EQ(at.line, c.line) << c.raw;
@@ -372,8 +373,7 @@ TEST(VelocityColumnLookup, RoundsToTheNearestLineAndFlagsClamps)
     }
 }
 
-TEST(VelocityColumnLookup, ValidOnlyWhenEveryLineIsStrictlyInsideTheLimits)
-{
+TEST(VelocityColumnLookup, ValidOnlyWhenEveryLineIsStrictlyInsideTheLimits) {
     std::string error;
     EXPECT_FALSE(VelocityColumn::FromLines({}, &error).valid());
     EXPECT_FALSE(VelocityColumn::FromLines({"1500", ""}).valid());

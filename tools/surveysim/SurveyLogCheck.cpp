@@ -240,8 +240,8 @@ uint64_t CheckRecordingEdges(const std::vector<SurveyRecording>& recordings,
         if (dueFrom < edge) {
             due += uint64_t(edge - dueFrom);
             losses.push_back(
-                name + ": " + Range(dueFrom, edge - 1) + ", played after " +
-                StartName(recording) + recording.started + ", " + them(dueFrom, edge - 1, "is", "are") +
+                name + ": " + Range(dueFrom, edge - 1) + ", played after " + StartName(recording) +
+                recording.started + ", " + them(dueFrom, edge - 1, "is", "are") +
                 " not logged before its first row (sounding " + std::to_string(first->first) + ")" +
                 (before > 0 ? " nor among the " + std::to_string(before) +
                                   " counted as not logged just before it"
@@ -250,7 +250,8 @@ uint64_t CheckRecordingEdges(const std::vector<SurveyRecording>& recordings,
         if (unsureFrom < dueFrom)
             unchecked.push_back(name + ": " + Range(unsureFrom, dueFrom - 1) + ", played within " +
                                 std::to_string(kEdgeAllowanceMs) + " ms of " +
-                                StartName(recording) + recording.started + ": whether the program could read " +
+                                StartName(recording) + recording.started +
+                                ": whether the program could read " +
                                 them(unsureFrom, dueFrom - 1, "it", "them") +
                                 " while recording, the row times cannot tell");
 
@@ -269,16 +270,16 @@ uint64_t CheckRecordingEdges(const std::vector<SurveyRecording>& recordings,
         if (dueTo > lastEdge) {
             due += uint64_t(dueTo - lastEdge);
             losses.push_back(
-                name + ": " + Range(lastEdge + 1, dueTo) + ", played before " +
-                EndName(recording) + recording.stopped + ", " + them(lastEdge + 1, dueTo, "is", "are") +
+                name + ": " + Range(lastEdge + 1, dueTo) + ", played before " + EndName(recording) +
+                recording.stopped + ", " + them(lastEdge + 1, dueTo, "is", "are") +
                 " not logged after its last row (sounding " + std::to_string(last->last) + ")" +
                 (after > 0
                      ? " nor among the " + std::to_string(after) + " counted as not logged at Stop"
                      : ""));
         }
         if (unsureTo > dueTo)
-            unchecked.push_back(name + ": " + Range(dueTo + 1, unsureTo) +
-                                ", played about when " + EndName(recording) + recording.stopped +
+            unchecked.push_back(name + ": " + Range(dueTo + 1, unsureTo) + ", played about when " +
+                                EndName(recording) + recording.stopped +
                                 " ended it: whether the program read " +
                                 them(dueTo + 1, unsureTo, "it", "them") +
                                 " before its ports closed, the row times cannot tell");

@@ -27,8 +27,7 @@ std::string Noise(std::mt19937& random, size_t length) {
 } // namespace
 
 SurveyStepGenerator::SurveyStepGenerator(const SurveyScriptOptions& options)
-    : options_(options), random_(options.seed),
-      speed_(options.speedKnots * 1852.0 / 3600.0),
+    : options_(options), random_(options.seed), speed_(options.speedKnots * 1852.0 / 3600.0),
       cosLat_(std::cos(options.startLatitude * std::acos(-1.0) / 180)) {}
 
 bool SurveyStepGenerator::next(SurveyStep& s, SurveyScripts* record) {
@@ -63,8 +62,8 @@ bool SurveyStepGenerator::next(SurveyStep& s, SurveyScripts* record) {
         }
         // Past a day the receiver's clock wraps at midnight, as a real one does.
         const int seconds = (10 * 3600 + epoch / 10) % 86400;
-        const std::string time = Format("%02d%02d%02d.%d0", seconds / 3600, seconds / 60 % 60,
-                                        seconds % 60, epoch % 10);
+        const std::string time =
+            Format("%02d%02d%02d.%d0", seconds / 3600, seconds / 60 % 60, seconds % 60, epoch % 10);
         char ns = 'N', ew = 'E';
         const std::string lat = NmeaCoordinate(latitude, false, &ns);
         const std::string lon = NmeaCoordinate(longitude, true, &ew);
@@ -75,16 +74,16 @@ bool SurveyStepGenerator::next(SurveyStep& s, SurveyScripts* record) {
             char fns = 'N', few = 'E';
             const std::string farLat = NmeaCoordinate(latitude + 1, false, &fns);
             const std::string farLon = NmeaCoordinate(longitude + 1, true, &few);
-            std::string wrong = NmeaSentence(
-                Format("GPGGA,%s,%s,%c,%s,%c,4,12,0.8,%.3f,M,36.2,M,,", time.c_str(),
-                       farLat.c_str(), fns, farLon.c_str(), few, altitude));
+            std::string wrong =
+                NmeaSentence(Format("GPGGA,%s,%s,%c,%s,%c,4,12,0.8,%.3f,M,36.2,M,,", time.c_str(),
+                                    farLat.c_str(), fns, farLon.c_str(), few, altitude));
             wrong[wrong.size() - 1] = wrong.back() == '0' ? '1' : '0';
             s.gnssLines.push_back(wrong);
             ++malformedGnss;
         }
-        const std::string gga = NmeaSentence(
-            Format("GPGGA,%s,%s,%c,%s,%c,%d,12,0.8,%.3f,M,36.2,M,,", time.c_str(), lat.c_str(),
-                   ns, lon.c_str(), ew, quality_, altitude));
+        const std::string gga =
+            NmeaSentence(Format("GPGGA,%s,%s,%c,%s,%c,%d,12,0.8,%.3f,M,36.2,M,,", time.c_str(),
+                                lat.c_str(), ns, lon.c_str(), ew, quality_, altitude));
         s.gnssLines.push_back(gga);
         if (record) {
             ScriptFix fix;
@@ -95,12 +94,11 @@ bool SurveyStepGenerator::next(SurveyStep& s, SurveyScripts* record) {
             record->fixes.push_back(fix);
         }
         ++lastFix_;
-        s.gnssLines.push_back(NmeaSentence(
-            Format("GPRMC,%s,A,%s,%c,%s,%c,%.2f,%.1f,030524,,,R", time.c_str(), lat.c_str(), ns,
-                   lon.c_str(), ew, options.speedKnots, course)));
+        s.gnssLines.push_back(
+            NmeaSentence(Format("GPRMC,%s,A,%s,%c,%s,%c,%.2f,%.1f,030524,,,R", time.c_str(),
+                                lat.c_str(), ns, lon.c_str(), ew, options.speedKnots, course)));
         s.gnssLines.push_back(NmeaSentence(Format("GPVTG,%.1f,T,,M,%.2f,N,%.2f,K,R", course,
-                                                  options.speedKnots,
-                                                  options.speedKnots * 1.852)));
+                                                  options.speedKnots, options.speedKnots * 1.852)));
         s.gnssLines.push_back(NmeaSentence(Format("GPHDT,%.1f,T", course)));
         switch (random() % 40) {
         case 0: // cut short: too few fields to carry a position
@@ -108,7 +106,8 @@ bool SurveyStepGenerator::next(SurveyStep& s, SurveyScripts* record) {
             ++malformedGnss;
             break;
         case 1:
-            s.gnssLines.push_back(NmeaSentence("GPGGA," + time + ",nan,N,nan,E,4,12,0.8,nan,M,,M,,"));
+            s.gnssLines.push_back(
+                NmeaSentence("GPGGA," + time + ",nan,N,nan,E,4,12,0.8,nan,M,,M,,"));
             ++malformedGnss;
             break;
         case 2:
@@ -131,9 +130,9 @@ bool SurveyStepGenerator::next(SurveyStep& s, SurveyScripts* record) {
     // One sounding every step, unique raw depth.
     rawMillimetres_ += 1 + int64_t(random() % 7);
     const int64_t raw = rawMillimetres_;
-    s.sounderLines.push_back(NmeaSentence(
-        Format("SDDBT,%.2f,f,%lld.%03lld,M,%.2f,F", raw / 304.8, (long long)(raw / 1000),
-               (long long)(raw % 1000), raw / 1828.8)));
+    s.sounderLines.push_back(
+        NmeaSentence(Format("SDDBT,%.2f,f,%lld.%03lld,M,%.2f,F", raw / 304.8,
+                            (long long)(raw / 1000), (long long)(raw % 1000), raw / 1828.8)));
     switch (random() % 30) {
     case 0:
         s.sounderLines.push_back("$SDDBT,32.8,f,");

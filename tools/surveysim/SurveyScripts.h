@@ -44,8 +44,8 @@ struct SurveyStep {
 
 struct SurveyScripts {
     std::vector<SurveyStep> steps;
-    std::vector<ScriptFix> fixes;            // the GGAs that carry a position, in order
-    std::vector<ScriptSounding> soundings;   // the well-formed soundings, in order
+    std::vector<ScriptFix> fixes;          // the GGAs that carry a position, in order
+    std::vector<ScriptSounding> soundings; // the well-formed soundings, in order
     size_t malformedGnssLines = 0;
     size_t malformedSounderLines = 0;
 
@@ -67,7 +67,7 @@ public:
 private:
     SurveyScriptOptions options_;
     std::mt19937 random_;
-    double speed_;  // m/s
+    double speed_; // m/s
     double cosLat_;
     int quality_ = 4;
     int spellLeft_ = 0;

@@ -25,16 +25,26 @@ void WritePortPage(IniFile& ini, bool gnss, const QStringList& texts) {
 
 void WriteGeodeticParameters(IniFile& ini, const GeodeticTexts& t) {
     const std::pair<const char*, const std::string*> keys[] = {
-        {"SemiMajorAxis", &t.edSMA},     {"InverseFlattening", &t.edIF},
-        {"X_Rotation", &t.edRX},         {"Y_Rotation", &t.edRY},
-        {"Z_Rotation", &t.edRZ},         {"X_Shift", &t.edSX},
-        {"Y_Shift", &t.edSY},            {"Z_Shift", &t.edSZ},
-        {"Scale_PPM", &t.edPPM},         {"Central_Meridian", &t.edCM},
-        {"Reference_Latitude", &t.edRL}, {"Scale_Factor", &t.edSF},
-        {"False_Easting", &t.edFE},      {"False_Northing", &t.edFN},
-        {"eLCCSP1", &t.eLCCSP1},         {"eLCCSP2", &t.eLCCSP2},
-        {"eLCCSF", &t.eLCCSF},           {"eLCCCP", &t.eLCCCP},
-        {"eLCCM", &t.eLCCM},             {"eLCCFE", &t.eLCCFE},
+        {"SemiMajorAxis", &t.edSMA},
+        {"InverseFlattening", &t.edIF},
+        {"X_Rotation", &t.edRX},
+        {"Y_Rotation", &t.edRY},
+        {"Z_Rotation", &t.edRZ},
+        {"X_Shift", &t.edSX},
+        {"Y_Shift", &t.edSY},
+        {"Z_Shift", &t.edSZ},
+        {"Scale_PPM", &t.edPPM},
+        {"Central_Meridian", &t.edCM},
+        {"Reference_Latitude", &t.edRL},
+        {"Scale_Factor", &t.edSF},
+        {"False_Easting", &t.edFE},
+        {"False_Northing", &t.edFN},
+        {"eLCCSP1", &t.eLCCSP1},
+        {"eLCCSP2", &t.eLCCSP2},
+        {"eLCCSF", &t.eLCCSF},
+        {"eLCCCP", &t.eLCCCP},
+        {"eLCCM", &t.eLCCM},
+        {"eLCCFE", &t.eLCCFE},
         {"eLCCFN", &t.eLCCFN},
     };
     for (const auto& [key, value] : keys)
@@ -52,10 +62,11 @@ bool WriteSurveySettings(const QString& settingsFile, const std::string& gnssDev
     // at 20 Hz send a line every few milliseconds).
     for (const bool gnss : {true, false})
         WritePortPage(ini, gnss,
-                      {gnss ? QStringLiteral("COM1") : QStringLiteral("COM2"), QStringLiteral("9600"),
-                       QStringLiteral("8"), QStringLiteral("1"), QStringLiteral("None"),
-                       QStringLiteral("Normal"), QStringLiteral("10"), QStringLiteral("False"),
-                       QStringLiteral("False"), QStringLiteral("False"), QStringLiteral("False")});
+                      {gnss ? QStringLiteral("COM1") : QStringLiteral("COM2"),
+                       QStringLiteral("9600"), QStringLiteral("8"), QStringLiteral("1"),
+                       QStringLiteral("None"), QStringLiteral("Normal"), QStringLiteral("10"),
+                       QStringLiteral("False"), QStringLiteral("False"), QStringLiteral("False"),
+                       QStringLiteral("False")});
     const QString sensor = QStringLiteral("SENSOR COMUNICATION SETTINGS");
     ini.writeBool(sensor, QStringLiteral("Sensor Enabled"), true);
     ini.writeString(sensor, QStringLiteral("cSBESMessage"), QStringLiteral("NMEA DBT"));
@@ -83,9 +94,12 @@ bool WriteSurveySettings(const QString& settingsFile, const std::string& gnssDev
     // The navigation window's design values (a missing colour would read as black).
     const QString navigation = QStringLiteral("NAVIGATION_SETTINGS");
     const std::pair<const char*, int> display[] = {
-        {"VesselWidth", 2},           {"TrackWidth", 2},
-        {"VesselColor", 0x800000},    {"ColorTracklines1", 0x008000},
-        {"ColorTracklines0", 0x00FFFF}, {"BackgroundColor", 0xFFFFFF},
+        {"VesselWidth", 2},
+        {"TrackWidth", 2},
+        {"VesselColor", 0x800000},
+        {"ColorTracklines1", 0x008000},
+        {"ColorTracklines0", 0x00FFFF},
+        {"BackgroundColor", 0xFFFFFF},
     };
     for (const auto& [key, value] : display)
         ini.writeInteger(navigation, QString::fromLatin1(key), value);

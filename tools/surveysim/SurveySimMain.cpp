@@ -107,9 +107,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot write the scripts into %s\n", writeFolder.c_str());
             return 1;
         }
-        std::printf("%zu fixes, %zu soundings, %zu malformed GNSS and %zu malformed sounder lines\n",
-                    scripts.fixes.size(), scripts.soundings.size(), scripts.malformedGnssLines,
-                    scripts.malformedSounderLines);
+        std::printf(
+            "%zu fixes, %zu soundings, %zu malformed GNSS and %zu malformed sounder lines\n",
+            scripts.fixes.size(), scripts.soundings.size(), scripts.malformedGnssLines,
+            scripts.malformedSounderLines);
         return 0;
     }
     if (checkFolder.empty())

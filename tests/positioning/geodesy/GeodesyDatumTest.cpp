@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -148,15 +148,17 @@ TEST(GeodesyDatum, HelmertReverseOfAQuarterTurnWithScaleUndoesTheForwardStep) {
     ASSERT_TRUE(parameters.ends_with(set.substr(1))) << parameters;
     const struct {
         const char* rotation;
-    } rotations[] = {{" 0.001 324000 0 0 0 0 0"}, {" 5 0 324000 0 1 2 3"},
-                     {" -3 0 0 324000 0 0 0"},   {" 0.001 648000 0 0 0 0 0"},
+    } rotations[] = {{" 0.001 324000 0 0 0 0 0"},
+                     {" 5 0 324000 0 1 2 3"},
+                     {" -3 0 0 324000 0 0 0"},
+                     {" 0.001 648000 0 0 0 0 0"},
                      {" 0.001 324000 324000 0 0 0 0"}};
     for (const auto& r : rotations) {
         const std::string point = "4208830.67760883 4171267.35177127 -2334850.01063485";
         const auto back = Numbers(HelmertTransform(mode, point + r.rotation));
         ASSERT_EQ(back.size(), 3u) << r.rotation;
-        std::string backText = FormatGeneral(back[0]) + " " + FormatGeneral(back[1]) + " " +
-                               FormatGeneral(back[2]);
+        std::string backText =
+            FormatGeneral(back[0]) + " " + FormatGeneral(back[1]) + " " + FormatGeneral(back[2]);
         const auto again = Numbers(HelmertTransform("WGS", backText + r.rotation));
         ASSERT_EQ(again.size(), 3u) << r.rotation;
         EXPECT_NEAR(again[0], 4208830.67760883, 1e-6) << r.rotation;

@@ -6,8 +6,8 @@
 
 #include "platform/ManualClock.h"
 #include "platform/SerialChannel.h"
-#include "positioning/ntrip/NTRIPWorkerThread.h"
 #include "positioning/gnss/NmeaChecksum.h"
+#include "positioning/ntrip/NTRIPWorkerThread.h"
 #include "positioning/ntrip/NtripProtocol.h"
 #include "positioning/ntrip/NtripSocket.h"
 #include "positioning/ntrip/TavrinNTRIPClient.h"
@@ -325,7 +325,8 @@ TEST(NtripClient, ConnectWhileAStreamRunsStartsAnewWithTheCountersAtZero) {
     client.Connect();
     ASSERT_GE(events.logs.size(), 2u);
     EXPECT_EQ(events.logs[0], "Disconnected");
-    EXPECT_EQ(events.logs[1], "Connecting to 127.0.0.1:" + std::to_string(caster.port()) + "/MOUNT1");
+    EXPECT_EQ(events.logs[1],
+              "Connecting to 127.0.0.1:" + std::to_string(caster.port()) + "/MOUNT1");
     ASSERT_TRUE(WaitUntil([&] { return events.data == "first stream2nd"; }));
     EXPECT_EQ(client.BytesReceived, 3);
     EXPECT_EQ(caster.connections(), 2);

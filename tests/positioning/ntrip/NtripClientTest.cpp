@@ -4,8 +4,8 @@
 
 #include "platform/ManualClock.h"
 #include "platform/SerialChannel.h"
-#include "positioning/ntrip/NTRIPWorkerThread.h"
 #include "positioning/gnss/NmeaChecksum.h"
+#include "positioning/ntrip/NTRIPWorkerThread.h"
 #include "positioning/ntrip/NtripProtocol.h"
 #include "positioning/ntrip/NtripSocket.h"
 #include "positioning/ntrip/TavrinNTRIPClient.h"
@@ -351,7 +351,8 @@ TEST(NtripClient, AHandlerThatConnectsOnConnectsOwnLogLineNeitherDeadlocksNorDou
     ASSERT_TRUE(WaitUntil([&] { return events.data == "datadata"; }));
     WaitUntil([] { return false; }, 200);
     EXPECT_EQ(caster.connections(), 2) << "one stream before, one after";
-    EXPECT_EQ(events.countLog("Connecting to 127.0.0.1:" + std::to_string(caster.port()) + "/MOUNT1"), 2)
+    EXPECT_EQ(
+        events.countLog("Connecting to 127.0.0.1:" + std::to_string(caster.port()) + "/MOUNT1"), 2)
         << "two connections, each logged once";
     client.Disconnect();
 }

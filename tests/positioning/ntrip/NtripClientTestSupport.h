@@ -40,7 +40,8 @@ inline std::string Bytes(size_t size, int seed) {
 }
 
 // The script's side of a wait for the test: true once `flag` is set (bounded).
-inline bool AwaitFlag(CasterConnection& connection, const std::atomic<bool>& flag, int timeoutMs = 10000) {
+inline bool AwaitFlag(CasterConnection& connection, const std::atomic<bool>& flag,
+                      int timeoutMs = 10000) {
     for (int waited = 0; waited < timeoutMs; waited += 5) {
         if (flag)
             return true;

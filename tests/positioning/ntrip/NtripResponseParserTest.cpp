@@ -226,8 +226,8 @@ TEST(NtripResponse, TheAnswerDependsOnlyOnItsBytesNotOnHowTheyWereCut) {
         std::string status;
     };
     const Case cases[] = {
-        {"HTTP answer whose data hold ICY 200 OK (F8a)", ReadFixture("F8a-ntrip-answer-icy-after-blank.bin"),
-         "ABICY 200 OK\r\nCD", "", ""},
+        {"HTTP answer whose data hold ICY 200 OK (F8a)",
+         ReadFixture("F8a-ntrip-answer-icy-after-blank.bin"), "ABICY 200 OK\r\nCD", "", ""},
         {"ICY answer whose data hold SOURCETABLE and a blank line (F8b)",
          ReadFixture("F8b-ntrip-answer-icy-data-read-as-table.bin"),
          std::string("xSOURCETABLEx\r\n\r\n\xd3\0", 19), "", ""},
@@ -239,8 +239,9 @@ TEST(NtripResponse, TheAnswerDependsOnlyOnItsBytesNotOnHowTheyWereCut) {
          "\r\n\r\n" + rtcm, "", ""},
         {"refusal with data after it", "HTTP/1.0 401 Unauthorized\r\n\r\nICY 200 OK\r\n", "", "",
          "401 - Invalid username or password"},
-        {"header over the cap", "HTTP/1.1 200 OK\r\nX: " + std::string(9000, 'y') + "\r\n\r\n" + rtcm,
-         "", "", "Unknown server response"},
+        {"header over the cap",
+         "HTTP/1.1 200 OK\r\nX: " + std::string(9000, 'y') + "\r\n\r\n" + rtcm, "", "",
+         "Unknown server response"},
     };
     for (const Case& c : cases) {
         ASSERT_FALSE(c.answer.empty()) << c.what;

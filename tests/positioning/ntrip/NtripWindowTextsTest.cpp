@@ -1,5 +1,5 @@
-#include "positioning/ntrip/NtripProfiles.h"
 #include "positioning/ntrip/NtripWindowTexts.h"
+#include "positioning/ntrip/NtripProfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,8 @@ TEST(NtripWindowTexts, CountersGroupThousandsWithCommas) {
 }
 
 TEST(NtripWindowTexts, ProgressRunsOncePerFiveThousandBytes) {
-    const std::pair<int64_t, int> cases[] = {{0, 0}, {49, 0}, {50, 1}, {4999, 99}, {5000, 0}, {12345, 46}};
+    const std::pair<int64_t, int> cases[] = {{0, 0},     {49, 0},   {50, 1},
+                                             {4999, 99}, {5000, 0}, {12345, 46}};
     for (const auto& [bytes, value] : cases)
         EXPECT_EQ(NtripProgressValue(bytes), value) << bytes;
 }
@@ -52,7 +53,8 @@ TEST(NtripProfiles, AFieldHoldingATabOrALineBreakIsNotSaved) {
 }
 
 TEST(NtripProfiles, SameNameReplacesAnotherUserAdds) {
-    std::vector<std::string> lines = SplitProfileFile("a:1\ta\t1\t\t\t0\t0\r\nnotes without a tab\nb@c:2\tc\t2\tb\tp\t1\t2\n");
+    std::vector<std::string> lines =
+        SplitProfileFile("a:1\ta\t1\t\t\t0\t0\r\nnotes without a tab\nb@c:2\tc\t2\tb\tp\t1\t2\n");
     ASSERT_EQ(lines.size(), 3u);
     StoreProfileLine(lines, "a:1", "a:1\ta\t1\t\tnew\t0\t0");
     EXPECT_EQ(lines[0], "a:1\ta\t1\t\tnew\t0\t0");

@@ -349,8 +349,8 @@ TEST(RtcmReportTest, ReportBlocksComeFromOneStationMessage) {
                            "(X 0.0000, Y 0.0000, Z 0.0000 m)"));
     EXPECT_FALSE(Has(lines, "  X: 0.0000 m"));
     const auto goodOnly = Report(capture.substr(0, 25));
-    for (const char* block : {"ECEF Coordinates:", "Geographic Coordinates (WGS84):",
-                              "DISTANCE TO BASE STATION"})
+    for (const char* block :
+         {"ECEF Coordinates:", "Geographic Coordinates (WGS84):", "DISTANCE TO BASE STATION"})
         EXPECT_EQ(Section(lines, block), Section(goodOnly, block)) << block;
 }
 

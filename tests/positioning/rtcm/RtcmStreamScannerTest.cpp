@@ -200,10 +200,10 @@ TEST_F(RtcmStreamScannerTest, AnEntryWrittenAcrossMidnightGoesIntoTheRunsEventsL
 }
 
 TEST_F(RtcmStreamScannerTest, EntriesAlreadyInTheLogStayByteForByte) {
-    const std::string before =
-        "\nAuto Event:\t2025-06-14 080000000\tRealtime STARTED"
-        "\nEvent No:1,Date & Time:2025-06-14 08:10:00,...\r\nAuto Event:\t2025-06-14 090000000\tT\xFCrk\xE7"
-        "e";
+    const std::string before = "\nAuto Event:\t2025-06-14 080000000\tRealtime STARTED"
+                               "\nEvent No:1,Date & Time:2025-06-14 08:10:00,...\r\nAuto "
+                               "Event:\t2025-06-14 090000000\tT\xFCrk\xE7"
+                               "e";
     ASSERT_TRUE(WriteFileAtomically(eventsLog, before));
     EXPECT_EQ(scan(RtcmFixture("base2417.rtcm3")), 1);
     EXPECT_EQ(events(), before + "\n" + Entry2417);
