@@ -14,21 +14,27 @@ bool IsStrayLineByte(unsigned char c) {
     return (c < 0x20 && c != '\t') || c >= 0x7F;
 }
 
-std::string_view SentenceOfLine(std::string_view line) {
+std::string_view WithoutTrailingBlanks(std::string_view line) {
     while (!line.empty() && IsBlankOrLineEnd(static_cast<unsigned char>(line.back())))
         line.remove_suffix(1);
+    return line;
+}
+
+bool IsOnlyNoise(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return IsStrayLineByte(byte) || IsBlankOrLineEnd(byte);
+    });
+}
+
+std::string_view SentenceOfLine(std::string_view line) {
+    line = WithoutTrailingBlanks(line);
     const size_t dollar = line.find('$');
     size_t start = 0;
     while (start < line.size() && IsBlankOrLineEnd(static_cast<unsigned char>(line[start])))
         ++start;
-    if (dollar != std::string_view::npos) {
-        size_t noise = start;
-        while (noise < dollar && (IsStrayLineByte(static_cast<unsigned char>(line[noise])) ||
-                                  IsBlankOrLineEnd(static_cast<unsigned char>(line[noise]))))
-            ++noise;
-        if (noise == dollar)
-            start = dollar;
-    }
+    if (dollar != std::string_view::npos && IsOnlyNoise(line.substr(start, dollar - start)))
+        start = dollar;
     return line.substr(start);
 }
 

@@ -5,7 +5,6 @@
 #include "positioning/gnss/NmeaLineBytes.h"
 #include "positioning/gnss/NmeaParser.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -209,9 +208,7 @@ size_t WholeFieldCount(ReceiverSentence sentence) {
 } // namespace
 
 ReceiverLineVerdict JudgeReceiverLine(std::string_view line) {
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r' ||
-                             line.back() == '\n'))
-        line.remove_suffix(1);
+    line = WithoutTrailingBlanks(line);
     // A sentence never holds a "$" of its own: the last one starts it.
     const size_t dollar = line.rfind('$');
     if (dollar == std::string_view::npos)
@@ -228,10 +225,7 @@ ReceiverLineVerdict JudgeReceiverLine(std::string_view line) {
         return Refused(ReceiverRefusal::NulByte);
     // Without a checksum, "xx$GPGGA,..." may be the tail of another sentence run into this
     // one, or this one's start lost: nothing says which of its bytes belong to the sentence.
-    if (!checksummed && std::any_of(before.begin(), before.end(), [](char c) {
-            const auto byte = static_cast<unsigned char>(c);
-            return byte != ' ' && byte != '\t' && !IsStrayLineByte(byte);
-        }))
+    if (!checksummed && !IsOnlyNoise(before))
         return Refused(ReceiverRefusal::TextBeforeDollar);
     if (NmeaChecksumWrong(text))
         return Refused(ReceiverRefusal::WrongChecksum);
