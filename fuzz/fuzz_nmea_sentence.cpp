@@ -1,5 +1,6 @@
 // One line from a GNSS receiver into the sentence parser. Properties: every stored value is
-// finite and on the earth; a sentence that is not applied leaves the fix bit for bit as it was.
+// finite and on the earth; a sentence that is not applied leaves the fix bit for bit as it was;
+// bytes that hold no sentence of the types read (GGA, RMC, VTG, HDT) never count as damage.
 
 #include "fuzz/FuzzProperty.h"
 #include "positioning/gnss/NmeaChecksum.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -18,6 +20,19 @@ void CheckSane(const NmeaFix& fix) {
     FUZZ_PROPERTY(std::fabs(fix.Latitude) <= 90 && std::fabs(fix.Longitude) <= 180);
     FUZZ_PROPERTY(fix.Speed >= 0 && fix.Course >= 0 && fix.Course <= 360);
     FUZZ_PROPERTY(fix.FixQuality >= 0 && fix.Satellites >= 0);
+}
+
+// Whether the bytes hold a "$", a talker (not "P") and one of the types read: the least a line
+// must hold before any of its bytes can be damage. Written apart from the verdict's own rule.
+bool NamesASentenceRead(std::string_view line) {
+    for (size_t at = line.find('$'); at != std::string_view::npos; at = line.find('$', at + 1)) {
+        if (line.size() - at < 6 || line[at + 1] == 'P')
+            continue;
+        const std::string_view type = line.substr(at + 3, 3);
+        if (type == "GGA" || type == "RMC" || type == "VTG" || type == "HDT")
+            return true;
+    }
+    return false;
 }
 
 void Feed(const std::string& line) {
@@ -34,6 +49,10 @@ void Feed(const std::string& line) {
     const NmeaParser::Outcome outcome = parser.DispatchSentence(line);
     if (outcome != NmeaParser::Outcome::Applied)
         FUZZ_PROPERTY(std::memcmp(&fix, &before, sizeof fix) == 0);
+    if (!NamesASentenceRead(line))
+        FUZZ_PROPERTY(parser.checksumErrors() == 0 && parser.refusedSentences() == 0 &&
+                      outcome != NmeaParser::Outcome::ChecksumError &&
+                      outcome != NmeaParser::Outcome::Refused);
     CheckSane(fix);
 }
 

@@ -58,8 +58,9 @@ std::vector<WaitingEventsLog> WaitingEventsLogLines() {
     std::vector<WaitingEventsLog> logs;
     for (const DurableLogWriter::Waiting& waiting : Writer().waiting())
         logs.push_back({waiting.path, waiting.rows,
-                        Writer().pendingRowsStartingWith(waiting.log, std::string("\n") +
-                                                                          kEventMarkEntryStart)});
+                        Writer().pendingRowsStartingWith(waiting.log,
+                                                         std::string("\n") + kEventMarkEntryStart),
+                        Writer().lastFailure(waiting.log)});
     return logs;
 }
 

@@ -33,7 +33,8 @@ inline constexpr const char* kEventMarkEntryStart = "Event No:";
 struct WaitingEventsLog {
     std::string path;
     size_t lines = 0;
-    size_t eventMarks = 0; // of the lines, the event marks' entries
+    size_t eventMarks = 0;   // of the lines, the event marks' entries
+    std::string lastFailure; // why the file last refused them (SystemErrorText)
 };
 // The events logs whose entries wait in memory.
 std::vector<WaitingEventsLog> WaitingEventsLogLines();

@@ -1,5 +1,7 @@
 #include "platform/SystemErrorText.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 std::string SystemErrorText(int code) {
@@ -11,4 +13,14 @@ std::string SystemErrorText(int code) {
 #else
     return std::strerror(code);
 #endif
+}
+
+std::string NotWrittenWhy(const std::vector<std::string>& failures) {
+    const std::string readOnly = SystemErrorText(EROFS);
+    const auto count = std::count(failures.begin(), failures.end(), readOnly);
+    if (count == 0)
+        return "for want of room";
+    if (size_t(count) == failures.size())
+        return "on a read-only file system";
+    return "for want of room or on a read-only file system";
 }

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/DataPaths.h"
 #include "platform/NumberText.h"
+#include "platform/SystemErrorText.h"
 #include "survey/GeodesyLog.h"
 #include "survey/SurveyLogRows.h"
 
@@ -37,7 +38,11 @@ AcquisitionCore::~AcquisitionCore() {
     const std::vector<std::string> lost = WaitingTexts();
     if (lost.empty())
         return;
-    std::string text = "Not written for want of room when the program ended, and lost: ";
+    std::vector<std::string> failures;
+    for (const DurableLogWriter::Waiting& log : writer_->waiting())
+        failures.push_back(writer_->lastFailure(log.log));
+    std::string text =
+        "Not written " + NotWrittenWhy(failures) + " when the program ended, and lost: ";
     for (size_t i = 0; i < lost.size(); ++i)
         text += (i > 0 ? "; " : "") + lost[i];
     std::cerr << text << std::endl;
@@ -75,6 +80,7 @@ void AcquisitionCore::BeginRun(const SetupValues& setup, const GeodeticSnapshot&
     std::fill(std::begin(receiverRefusedByReason_), std::end(receiverRefusedByReason_), 0);
     receiverRefusedTotal_ = 0;
     receiverNotNmea_ = 0;
+    receiverNotRead_ = 0;
     running_ = true;
 }
 
@@ -181,7 +187,7 @@ void AcquisitionCore::EndRun(bool programEnds) {
         for (size_t i = 0; i < kReceiverRefusalReasons; ++i) {
             if (receiverRefusedByReason_[i] == 0)
                 continue;
-            text += (first ? "" : ", ") + std::string(ReceiverRefusalName(ReceiverRefusal(i + 1))) +
+            text += (first ? "" : ", ") + std::string(ReceiverRefusalName(ReceiverDamageAt(i))) +
                     " " + std::to_string(receiverRefusedByReason_[i]);
             first = false;
         }
@@ -190,6 +196,9 @@ void AcquisitionCore::EndRun(bool programEnds) {
     if (receiverNotNmea_ > 0 && eventLog_)
         eventLog_("Receiver data that is not NMEA: " +
                   CountedText(receiverNotNmea_, "line", "lines"));
+    if (receiverNotRead_ > 0 && eventLog_)
+        eventLog_("Receiver sentences of types not read: " +
+                  CountedText(receiverNotRead_, "line", "lines"));
     RetryWaiting(true);
     if (!programEnds)
         for (const DurableLogWriter::Waiting& log : writer_->waiting())
@@ -201,7 +210,7 @@ void AcquisitionCore::EndRun(bool programEnds) {
 }
 
 void AcquisitionCore::refuseReceiverLine(ReceiverRefusal why) {
-    const size_t reason = size_t(why) - 1;
+    const size_t reason = ReceiverDamageIndex(why);
     ++receiverRefusedTotal_;
     if (receiverRefusedByReason_[reason]++ == 0 && report_)
         report_(std::string("Receiver line refused, nothing of it used: ") +
@@ -212,8 +221,10 @@ void AcquisitionCore::GnssLine(const ReceiverLineVerdict& verdict, const SetupTe
     const bool accepted = verdict.Accepted();
     if (IsReceiverDamage(verdict.Refusal)) {
         refuseReceiverLine(verdict.Refusal);
-    } else if (!accepted) {
+    } else if (verdict.Refusal == ReceiverRefusal::NotNmea) {
         ++receiverNotNmea_;
+    } else if (verdict.Refusal == ReceiverRefusal::NotRead) {
+        ++receiverNotRead_;
     } else {
         if (verdict.Heading)
             State.GyroHeading = *verdict.Heading;

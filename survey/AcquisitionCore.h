@@ -99,8 +99,9 @@ public:
     // A GNSS line, by the verdict the port's parser applies too (steps the parser does not do:
     // heading, speed in knots, RTK antenna height and tide). A refused line changes none of
     // them; each reason of damage is told once a run and the damaged lines are counted in the
-    // events log at the end of the run, the lines that hold no NMEA sentence on a line of
-    // their own and without a word during the run. `setupTexts` is given while the set-up window is
+    // events log at the end of the run; the lines that hold no NMEA sentence and the sentences
+    // of types not read are no damage: each counted on a line of its own, without a word during
+    // the run. `setupTexts` is given while the set-up window is
     // hidden: its values replace the copies when all four are numbers, else the last good ones stay
     // (reported once per spell).
     void GnssLine(const ReceiverLineVerdict& verdict, const SetupTexts* setupTexts);
@@ -128,6 +129,8 @@ public:
     uint64_t ReceiverLinesRefused() const { return receiverRefusedTotal_; }
     // Receiver lines that hold no NMEA sentence (binary frames, "!" sentences): no damage.
     uint64_t ReceiverLinesNotNmea() const { return receiverNotNmea_; }
+    // Receiver sentences of the types not read (GSV, proprietary ones, ...): no damage either.
+    uint64_t ReceiverSentencesNotRead() const { return receiverNotRead_; }
 
 private:
     void endNoPositionSpell();
@@ -176,11 +179,15 @@ private:
     // Refused sounder lines of the run by reason (SounderRefusal's values but None), each
     // reason told once a run; the count goes to the events log at the end of the run.
     static constexpr size_t kRefusalReasons = 4;
+    static_assert(size_t(SounderRefusal::WrongChecksum) == 1 &&
+                      size_t(SounderRefusal::DepthOutOfRange) == kRefusalReasons,
+                  "the sounder's refusals are the values 1 to kRefusalReasons");
     uint64_t refusedByReason_[kRefusalReasons] = {};
     uint64_t refusedTotal_ = 0;
-    // Refused receiver lines of the run by reason (ReceiverRefusal's values but None), the same.
+    // Refused receiver lines of the run by reason of damage (ReceiverDamageIndex), the same.
     void refuseReceiverLine(ReceiverRefusal why);
     uint64_t receiverRefusedByReason_[kReceiverRefusalReasons] = {};
     uint64_t receiverRefusedTotal_ = 0;
     uint64_t receiverNotNmea_ = 0;
+    uint64_t receiverNotRead_ = 0;
 };

@@ -238,8 +238,11 @@ void TranslateUi(QWidget* mainWindow) {
     if (fWaterfal)
         fWaterfal->setWindowTitle(TranslatedKey(fWaterfal, "Acoustics Waterfall"));
     // A line the sound velocity window makes while running (the column in use, with its depths
-    // and time) and the run line window's route status (with its count of points) are no
-    // captions: the walk passes them by and the windows say them again in the new language.
+    // and time), the run line window's route status (with its count of points) and the set-up
+    // window's clock caption (with the computer's zone) are no captions: the walk passes them by
+    // and the windows say them again in the new language.
+    if (Offsets)
+        Offsets->ShowClockCaption();
     if (fSVP)
         fSVP->ShowColumnInUse();
     if (fRunline1)

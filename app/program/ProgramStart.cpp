@@ -12,6 +12,7 @@
 #include "app/settings_windows/TNavset.h"
 #include "app/sound_velocity/TfSVP.h"
 #include "app/sound_velocity/TfSVPGraph.h"
+#include "app/survey_windows/SurveyStateAccess.h"
 #include "app/survey_windows/TOffsets.h"
 #include "app/survey_windows/TfLatency.h"
 #include "app/survey_windows/TfRealtime.h"
@@ -21,6 +22,7 @@
 #include "app/widgets/TFMsg.h"
 #include "app/widgets/TfTheme.h"
 #include "settings/DisplaySettings.h"
+#include "survey/UnendedRun.h"
 
 #include "app/ntrip/TfRTCMParsing.h"
 
@@ -29,9 +31,11 @@
 #include "platform/EndSignals.h"
 #include "platform/ErrorBoundary.h"
 #include "platform/EventLog.h"
+#include "platform/FileIO.h"
 #include "platform/FormState.h"
 #include "platform/IniFile.h"
 #include "platform/RepeatedErrorGuard.h"
+#include "platform/SystemErrorText.h"
 #include "platform/WindowManagerSync.h"
 #include "platform/WindowsWithinReach.h"
 
@@ -88,7 +92,16 @@ void ApplyStartStyle(const QString& styleName) {
     StyleManager::trySetStyle(styleName, true);
 }
 
+void NoteUnendedRun() {
+    const std::string path = EventsLogPath();
+    if (const auto log = ReadWholeFile(path))
+        if (const auto note = UnendedRunNote(*log))
+            AutoEventLog(*note, path);
+}
+
 void CreateApplicationWindows() {
+    // Before anything of this run is logged: a run the last one left without an end.
+    NoteUnendedRun();
     // A window never shown in the run keeps the position stored before.
     RecordWindowShowings();
     WindowManagerSync::install();
@@ -147,9 +160,14 @@ void DestroyApplicationWindows() {
     const auto reportLostEvents = qScopeGuard([] {
         RetryWaitingEventsLogLines(true);
         for (const WaitingEventsLog& log : WaitingEventsLogLines())
-            std::cerr << "Not written for want of room when the program ended, and lost: "
-                      << WaitingEventsLogText(log) << std::endl;
+            std::cerr << "Not written " << NotWrittenWhy({log.lastFailure})
+                      << " when the program ended, and lost: " << WaitingEventsLogText(log)
+                      << std::endl;
     });
+    // A run still going ends with the program, and the events log says so: the next start
+    // must not take it for one that was cut off.
+    if (SurveyAcquisitionState().AcquisitionRunning)
+        AutoEventLog(std::string(kRunEndedWithProgramEntry), EventsLogPath());
     StopPlacingFirstShownWindows();
     WindowsWithinReach::stop();
     Dialogs::keepFileDialogsClearOf(nullptr);

@@ -19,6 +19,10 @@ EntrySettings ReadEntrySettings();
 // is reported and leaves the built-in look.
 void ApplyStartStyle(const QString& styleName);
 
+// Notes in the day's events log a run of the day the last start left without an end
+// (UnendedRun). CreateApplicationWindows does it first.
+void NoteUnendedRun();
+
 // Creates every window of the program in its place in the start-up order, each reachable
 // through its global pointer: the main window first, then the tool windows. The application
 // owns them; closing the main window ends the program, closing a tool window does not.
@@ -30,7 +34,8 @@ void CreateApplicationWindows();
 const std::vector<QWidget*>& ApplicationWindows();
 
 // Destroys the windows in the reverse order of their creation and clears their pointers;
-// repeated errors go to the events log alone again.
+// repeated errors go to the events log alone again. A run still going ends with them, and the
+// events log says so.
 void DestroyApplicationWindows();
 
 // Ends the program as the operator's close of the main window does: the closing steps run

@@ -5,6 +5,7 @@
 #include "positioning/gnss/TavrinSerialGPS.h"
 #include "survey/GeodesyLog.h"
 #include "survey/MapTimerDrawingPause.h"
+#include "survey/UnendedRun.h"
 
 #include <QTimer>
 
@@ -205,7 +206,7 @@ bool AcquisitionSession::Start() {
     }
     display_->AcquisitionStarted(sensorEnabled);
     display_->ShowRunning(true);
-    display_->EventLogOnly("Realtime STARTED");
+    display_->EventLogOnly(std::string(kRunStartedEntry));
     core_.State.AcquisitionRunning = true;
     retryTimer_->start();
     return true;
@@ -231,7 +232,7 @@ void AcquisitionSession::Stop() {
     display_->AcquisitionStopped();
     display_->ShowRunning(false);
     core_.EndRun();
-    display_->EventLogOnly("Realtime STOPPED");
+    display_->EventLogOnly(std::string(kRunStoppedEntry));
     s.AcquisitionRunning = false;
     // Rows still waiting for room are written as soon as it returns, not at the next Start.
     if (!core_.SomethingWaits())

@@ -13,6 +13,7 @@
 #include "platform/FormState.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
+#include "platform/TimeZoneOffset.h"
 
 #include "app/survey_windows/SurveyStateAccess.h"
 
@@ -106,6 +107,8 @@ TOffsets::TOffsets(SetUpWindowLinks* links, QWidget* parent)
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
+    // A Realtime pressed before the first tick records a time, never the label's placeholder.
+    Timer1Timer();
 
     // What the last run accepted serves until the operator accepts anew, as long as it is
     // still a sane set-up; the names are not needed for that.
@@ -156,7 +159,11 @@ void TOffsets::buildControls() {
     addField(Location, "Location", "Location");
     addField(SurveyBoat, "SurveyBoat", "Vessel");
     addField(Surveyor, "Surveyor", "Surveyor");
-    form->addWidget(new QLabel(QStringLiteral("Date and Time (UTC)"), this), row, 0);
+    TimeCaption = new QLabel(this);
+    TimeCaption->setObjectName(QStringLiteral("TimeCaption"));
+    // It names the computer's zone, a value: the window says it again in each language.
+    TimeCaption->setProperty("designClass", QStringLiteral("TPanel"));
+    form->addWidget(TimeCaption, row, 0);
     time = new QLabel(QStringLiteral("Time"), this);
     time->setObjectName(QStringLiteral("time"));
     // A clock, not a caption: the translation walk passes it by.
@@ -240,14 +247,30 @@ void TOffsets::FormShow() {
     } catch (...) {
     }
     RestoreFormState(this, 0);
+    // The clock shows the time from the moment the window shows, not a second later.
+    Timer1Timer();
 }
 
 void TOffsets::Timer1Timer() {
-    // The label, the offsets log and the settings say UTC, whatever zone the computer keeps.
-    const LocalDateTime now = Clock::utcNow();
+    // The computer's local time, the one clock of every record of the day (the survey log's
+    // rows, the events and geodesy logs, the file names): the offsets log and the settings take
+    // this text, and whoever joins them with the survey log finds the same times.
+    const LocalDateTime now = Clock::now();
     const bool midnight =
         now.hour == 0 && now.minute == 0 && now.second == 0 && now.millisecond == 0;
     time->setText(Utf8(midnight ? DateText(now) : DateTimeText(now)));
+    ShowClockCaption(now);
+}
+
+void TOffsets::ShowClockCaption() {
+    ShowClockCaption(Clock::now());
+}
+
+void TOffsets::ShowClockCaption(const LocalDateTime& now) {
+    const int offset = UtcOffsetMinutesAt(now);
+    TimeCaption->setText(
+        offset == 0 ? Utf8(InterfaceText("Date and Time (UTC)"))
+                    : Utf8(InterfaceText("Date and Time (%1)")).arg(Utf8(UtcOffsetName(offset))));
 }
 
 void TOffsets::BitBtn1Click() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "survey/SurveySetup.h"
 
 #include <QDialog>
@@ -50,7 +51,10 @@ public:
     QLineEdit* Location = nullptr;
     QLineEdit* SurveyBoat = nullptr;
     QLineEdit* Surveyor = nullptr;
-    // The clock label: "Time" until the first tick of Timer1.
+    // The clock's caption: "Date and Time (UTC)", or the computer's zone when it is not UTC
+    // ("Date and Time (UTC+03:00)").
+    QLabel* TimeCaption = nullptr;
+    // The clock label: the computer's local date and time, from creation on.
     QLabel* time = nullptr;
     // "Sound Velocity Profile": shows the sound velocity window, which may change its caption.
     QPushButton* bSVP = nullptr;
@@ -66,6 +70,8 @@ public:
 
     void FormShow();
     void Timer1Timer();
+    // Says the clock's caption in the interface language (after a switch, too).
+    void ShowClockCaption();
     void BitBtn1Click();
     void BitBtn3Click();
     void FormCloseQuery();
@@ -90,6 +96,7 @@ protected:
     void reject() override;
 
 private:
+    void ShowClockCaption(const LocalDateTime& now);
     void buildControls();
     void numericFieldExit(QLineEdit* field);
     QLineEdit* fieldOf(SurveySetupField field) const;

@@ -4,6 +4,7 @@
 #include "language/TTavrinTranslation.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorBoundary.h"
+#include "platform/EventLog.h"
 #include "platform/FileIO.h"
 #include "platform/FormState.h"
 
@@ -165,6 +166,14 @@ bool TfTranslationEditor::EditsLetClose() {
     return true;
 }
 
+void TfTranslationEditor::TellWhereEditsWent(const std::string& what) {
+    // The program is ending and no window can say it: the terminal and the day's events log,
+    // where the operator looks for what the end did, both keep it.
+    const std::string text = "Translation editor: " + what;
+    std::cerr << text << std::endl;
+    AutoEventLog(text, EventsLogPath());
+}
+
 void TfTranslationEditor::KeepEditsWithoutAsking() {
     if (!UnsavedChanges)
         return;
@@ -172,20 +181,19 @@ void TfTranslationEditor::KeepEditsWithoutAsking() {
     const std::string language = GridLanguage;
     std::string notSaved;
     if (SaveGrid(&notSaved)) {
-        std::cerr << "Translation editor: the unsaved edits of \"" << language << "\" are saved to "
-                  << Translator->LanguageFilePath(language) << std::endl;
+        TellWhereEditsWent("the unsaved edits of \"" + language + "\" are saved to " +
+                           Translator->LanguageFilePath(language));
         return;
     }
     std::string error;
     const std::string kept = WriteEditsBesideLanguageFile(&error);
     if (!kept.empty())
-        std::cerr << "Translation editor: the unsaved edits of \"" << language
-                  << "\" are written to " << kept
-                  << " (not saved into the language file: " << notSaved << ")" << std::endl;
+        TellWhereEditsWent("the unsaved edits of \"" + language + "\" are written to " + kept +
+                           " (not saved into the language file: " + notSaved + ")");
     else
-        std::cerr << "Translation editor: the unsaved edits of \"" << language
-                  << "\" are lost: they cannot be saved (" << notSaved
-                  << ") nor written beside the language file (" << error << ")" << std::endl;
+        TellWhereEditsWent("the unsaved edits of \"" + language +
+                           "\" are lost: they cannot be saved (" + notSaved +
+                           ") nor written beside the language file (" + error + ")");
     UnsavedChanges = false;
     editedRows_.clear();
 }
@@ -352,8 +360,11 @@ bool TfTranslationEditor::SaveGrid(std::string* notSaved) {
     CommitOpenCell();
     const std::string& language = GridLanguage;
     if (language == "en" || language != Translator->CurrentLanguage) {
+        // English is no file to save into: its texts are the keys themselves.
         const std::string why =
-            "only the interface language (" + Translator->CurrentLanguage + ") can be saved";
+            language == "en"
+                ? std::string("English is the language of the keys and has no file")
+                : "only the interface language (" + Translator->CurrentLanguage + ") can be saved";
         LabelStatus->setText(QString::fromStdString("Not saved: " + why));
         if (notSaved)
             *notSaved = why;

@@ -51,7 +51,8 @@ public:
     bool EditsLetClose();
     // For an end that cannot wait (a signal, the end of the desktop session): nobody is asked,
     // the edits are kept. They are saved where "Save Changes" saves them when it can, else
-    // written beside the language file; standard error says where, or why they are lost.
+    // written beside the language file; standard error and the events log say where, or why
+    // they are lost.
     void KeepEditsWithoutAsking();
 
 protected:
@@ -59,6 +60,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void TellWhereEditsWent(const std::string& what);
     // Returns true when the edits reached the file; `reason` (when given) says why not.
     bool SaveGrid(std::string* reason = nullptr);
     // Ends the typing in a cell still open in its editor, so that its text counts.

@@ -56,8 +56,9 @@ NmeaParser::Outcome NmeaParser::Apply(const ReceiverLineVerdict& verdict) {
         ++checksumErrors_;
         return Outcome::ChecksumError;
     }
-    // Bytes that hold no sentence (a binary frame, a "!" sentence) are no damage.
-    if (verdict.Refusal == ReceiverRefusal::NotNmea)
+    // Bytes that hold no sentence (a binary frame, a "!" sentence) and sentences of the types
+    // not read are no damage.
+    if (!IsReceiverDamage(verdict.Refusal) && !verdict.Accepted())
         return Outcome::Ignored;
     if (!verdict.Accepted()) {
         ++refusedSentences_;
@@ -78,9 +79,6 @@ NmeaParser::Outcome NmeaParser::Apply(const ReceiverLineVerdict& verdict) {
             fix_.Course = *verdict.Course;
         applySpeed(verdict);
         return Outcome::Applied;
-    case ReceiverSentence::ZDA:
-    case ReceiverSentence::GSA:
-        return Outcome::Applied;
     case ReceiverSentence::HDT: // the acquisition's handler reads the heading
     case ReceiverSentence::Other:
     case ReceiverSentence::None:
@@ -94,6 +92,10 @@ void NmeaParser::applyGga(const ReceiverLineVerdict& verdict) {
         fix_.FixQuality = *verdict.FixQuality;
     if (verdict.Satellites)
         fix_.Satellites = *verdict.Satellites;
+    // A GGA that says it has no fix leaves the position where the last fix put it; its quality
+    // 0, taken above, says that position is no longer current.
+    if (!verdict.GivesPosition)
+        return;
     const double altitude = verdict.Altitude.value_or(fix_.Altitude);
     if (verdict.Latitude != fix_.Latitude || verdict.Longitude != fix_.Longitude ||
         altitude != fix_.Altitude) {

@@ -10,15 +10,16 @@
 #include <string_view>
 
 // Turns the NMEA 0183 sentences a port receives into the values of its NmeaFix: GGA gives the
-// position, altitude, fix quality and satellites; RMC and VTG give speed and course; ZDA and
-// GSA are known and change nothing. Any talker is accepted; proprietary sentences ($P...) are
-// not read as standard ones.
+// position, altitude, fix quality and satellites; RMC and VTG give speed and course. Any talker
+// is accepted; every other type (proprietary "$P..." sentences included) changes nothing.
 //
 // What a line says is its verdict (JudgeReceiverLine), the same one the acquisition's line
 // handler reads: a position on a moving boat must never jump because of a damaged line, and a
-// line refused there (see ReceiverRefusal) changes nothing here either; it is only counted.
-// Empty fields are not damage: an empty position (both coordinates empty: no fix) reads as 0,
-// and so does whatever a GGA with fix quality 0 or an RMC with status V holds in its position.
+// line refused there (see ReceiverRefusal) changes nothing here either; only damage is counted.
+// Empty fields are not damage: an empty position (both coordinates empty) reads as 0, 0. A GGA
+// with fix quality 0 gives no position: it leaves latitude, longitude and altitude as they were
+// and raises nothing, whatever its position fields hold, and its quality 0 is taken, so the
+// position kept is no longer a fix. RMC gives no position in any case.
 class NmeaParser {
 public:
     using PositionChanged =
@@ -27,7 +28,7 @@ public:
 
     enum class Outcome {
         Applied,       // a known sentence was read (it may have changed nothing)
-        Ignored,       // not a sentence this parser reads, or no sentence at all
+        Ignored,       // not a sentence this parser reads, or no sentence at all; no damage
         ChecksumError, // present and wrong
         Refused        // refused for any other reason
     };

@@ -53,13 +53,6 @@ bool PlainNumber(std::string_view text, double& out) {
     return digit && ParseNumber(text, out);
 }
 
-bool AlnumText(std::string_view text) {
-    for (const char c : text)
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
-            return false;
-    return true;
-}
-
 // Latitude, N/S, longitude, E/W from `first` on: both coordinates or neither (no fix, 0), each
 // with its own hemisphere letter and on the earth. A sentence that says it has no fix
 // (`withoutFix`) reads whatever stands there as no position.
@@ -116,8 +109,6 @@ bool ReadCount(std::string_view field, int& out) {
 }
 
 ReceiverRefusal ReadGga(const Fields& f, ReceiverLineVerdict& v) {
-    if (f.count < 10)
-        return ReceiverRefusal::DamagedField;
     // The fix quality is the receiver's own code: any whole number is taken as sent (9 is an
     // SBAS fix for some receivers), and only a field that is no whole number is damage.
     if (!f[6].empty()) {
@@ -126,8 +117,13 @@ ReceiverRefusal ReadGga(const Fields& f, ReceiverLineVerdict& v) {
             return ReceiverRefusal::FixQuality;
         v.FixQuality = quality;
     }
-    if (!ReadPosition(f, 2, v.FixQuality == 0, v.Latitude, v.Longitude))
-        return ReceiverRefusal::Position;
+    // Quality 0 says there is no fix: its position fields hold no position, whatever stands
+    // there (a placeholder off the earth, or the last fix's position, which the boat has left).
+    if (v.FixQuality != 0) {
+        if (!ReadPosition(f, 2, false, v.Latitude, v.Longitude))
+            return ReceiverRefusal::Position;
+        v.GivesPosition = true;
+    }
     if (!f[7].empty()) {
         int satellites = 0;
         if (!ReadCount(f[7], satellites))
@@ -144,8 +140,6 @@ ReceiverRefusal ReadGga(const Fields& f, ReceiverLineVerdict& v) {
 }
 
 ReceiverRefusal ReadRmc(const Fields& f, ReceiverLineVerdict& v) {
-    if (f.count < 8)
-        return ReceiverRefusal::DamagedField;
     // The position is not kept from RMC, but a damaged one marks the whole sentence damaged;
     // status V says there is no fix, and its position fields hold no position.
     double latitude = 0;
@@ -165,8 +159,6 @@ ReceiverRefusal ReadRmc(const Fields& f, ReceiverLineVerdict& v) {
 }
 
 ReceiverRefusal ReadVtg(const Fields& f, ReceiverLineVerdict& v) {
-    if (f.count < 8)
-        return ReceiverRefusal::DamagedField;
     if (!ReadOptional(f[1], v.Course, Degrees))
         return ReceiverRefusal::HeadingOrCourse;
     if (!ReadOptional(f[5], v.SpeedKnots, NotNegative) ||
@@ -176,8 +168,6 @@ ReceiverRefusal ReadVtg(const Fields& f, ReceiverLineVerdict& v) {
 }
 
 ReceiverRefusal ReadHdt(const Fields& f, ReceiverLineVerdict& v) {
-    if (f.count < 2)
-        return ReceiverRefusal::DamagedField;
     if (!ReadOptional(f[1], v.Heading, Degrees))
         return ReceiverRefusal::HeadingOrCourse;
     return ReceiverRefusal::None;
@@ -189,36 +179,78 @@ ReceiverLineVerdict Refused(ReceiverRefusal why) {
     return verdict;
 }
 
-// The fields a sentence of each type has when it is whole, its address field included.
-size_t WholeFieldCount(ReceiverSentence sentence) {
-    switch (sentence) {
-    case ReceiverSentence::GGA:
-        return 15;
-    case ReceiverSentence::RMC:
-        return 12;
-    case ReceiverSentence::VTG:
-        return 9;
-    case ReceiverSentence::HDT:
-        return 3;
-    default:
-        return 0;
-    }
+// How each sentence the program reads is read.
+struct SentenceReader {
+    std::string_view type;
+    ReceiverSentence sentence;
+    // The fields, its address field included, without which its reader has nothing to read,
+    // and those it has when whole: without a checksum, fewer say it was cut short.
+    size_t fieldsNeeded;
+    size_t wholeFields;
+    ReceiverRefusal (*read)(const Fields&, ReceiverLineVerdict&);
+};
+
+constexpr SentenceReader kReaders[] = {
+    {"GGA", ReceiverSentence::GGA, 10, 15, ReadGga},
+    {"RMC", ReceiverSentence::RMC, 8, 12, ReadRmc},
+    {"VTG", ReceiverSentence::VTG, 8, 9, ReadVtg},
+    {"HDT", ReceiverSentence::HDT, 2, 3, ReadHdt},
+};
+
+bool IsUpperOrDigit(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// The address field after the "$" at `dollar`: an upper-case letter, then upper-case letters
+// and digits, up to a ",", a "*" or the line's end. Empty when none follows: that "$" is a byte
+// of something else (a binary frame, a damaged line), not the start of a sentence.
+std::string_view AddressAfter(std::string_view line, size_t dollar) {
+    const size_t first = dollar + 1;
+    size_t end = first;
+    while (end < line.size() && IsUpperOrDigit(line[end]))
+        ++end;
+    const bool ended = end == line.size() || line[end] == ',' || line[end] == '*';
+    if (end == first || !ended || !(line[first] >= 'A' && line[first] <= 'Z'))
+        return {};
+    return line.substr(first, end - first);
+}
+
+// The reader of the type a sentence's address names: a talker (never "P", which starts a
+// proprietary name) and one of the types read. An address a byte short of that or longer still
+// names it, as damaged ("$GRMC", "$GPGGAX").
+const SentenceReader* ReaderNamedBy(std::string_view address) {
+    if (address.size() < 4 || address.front() == 'P')
+        return nullptr;
+    const std::string_view type = address.substr(address.size() == 4 ? 1 : 2, 3);
+    for (const SentenceReader& reader : kReaders)
+        if (type == reader.type)
+            return &reader;
+    return nullptr;
 }
 
 } // namespace
 
 ReceiverLineVerdict JudgeReceiverLine(std::string_view line) {
     line = WithoutTrailingBlanks(line);
-    // A sentence never holds a "$" of its own: the last one starts it.
-    const size_t dollar = line.rfind('$');
-    if (dollar == std::string_view::npos)
-        return Refused(ReceiverRefusal::NotNmea);
+    // A sentence never holds a "$" of its own: the last one that an address follows starts it.
+    size_t dollar = line.size();
+    std::string_view address;
+    while (address.empty()) {
+        dollar = dollar == 0 ? std::string_view::npos : line.rfind('$', dollar - 1);
+        if (dollar == std::string_view::npos)
+            return Refused(ReceiverRefusal::NotNmea);
+        address = AddressAfter(line, dollar);
+    }
+    // A sentence the program does not read changes nothing, whatever its bytes: it is no
+    // damage to tell or count.
+    const SentenceReader* reader = ReaderNamedBy(address);
+    if (!reader) {
+        ReceiverLineVerdict verdict = Refused(ReceiverRefusal::NotRead);
+        verdict.Sentence = ReceiverSentence::Other;
+        return verdict;
+    }
     const std::string_view before = line.substr(0, dollar);
     const std::string_view text = line.substr(dollar);
-    // A "$" followed by a byte that is no text is a byte of a binary frame, not a sentence.
-    if (text.size() > 1 &&
-        (text[1] == '\0' || IsStrayLineByte(static_cast<unsigned char>(text[1]))))
-        return Refused(ReceiverRefusal::NotNmea);
     const bool checksummed = text.find('*') != std::string_view::npos;
     const LineByteDamage damage = DamageOfBytes(text);
     if (damage == LineByteDamage::NulByte)
@@ -231,46 +263,21 @@ ReceiverLineVerdict JudgeReceiverLine(std::string_view line) {
         return Refused(ReceiverRefusal::WrongChecksum);
     if (damage == LineByteDamage::StrayByte)
         return Refused(ReceiverRefusal::StrayByte);
+    if (address.size() != 5)
+        return Refused(ReceiverRefusal::AddressField);
     std::string_view sentence = text;
     const size_t star = sentence.rfind('*');
     if (star != std::string_view::npos)
         sentence = sentence.substr(0, star);
 
-    // The address field is "$", a two-character talker and a three-character type, or "$P"
-    // and a proprietary name.
-    const std::string_view address = sentence.substr(1, sentence.find(',') - 1);
-    const bool proprietary = !address.empty() && address.front() == 'P';
-    if (address.empty() || !AlnumText(address) || (!proprietary && address.size() != 5))
-        return Refused(ReceiverRefusal::AddressField);
-
     ReceiverLineVerdict verdict;
-    verdict.Sentence = ReceiverSentence::Other;
-    if (proprietary)
-        return verdict;
-    const std::string_view type = address.substr(2);
+    verdict.Sentence = reader->sentence;
     const Fields fields(sentence);
-    ReceiverRefusal refusal = ReceiverRefusal::None;
-    if (type == "GGA") {
-        verdict.Sentence = ReceiverSentence::GGA;
-        refusal = ReadGga(fields, verdict);
-    } else if (type == "RMC") {
-        verdict.Sentence = ReceiverSentence::RMC;
-        refusal = ReadRmc(fields, verdict);
-    } else if (type == "VTG") {
-        verdict.Sentence = ReceiverSentence::VTG;
-        refusal = ReadVtg(fields, verdict);
-    } else if (type == "HDT") {
-        verdict.Sentence = ReceiverSentence::HDT;
-        refusal = ReadHdt(fields, verdict);
-    } else if (type == "ZDA") {
-        verdict.Sentence = ReceiverSentence::ZDA;
-    } else if (type == "GSA") {
-        verdict.Sentence = ReceiverSentence::GSA;
-    }
+    ReceiverRefusal refusal = fields.count < reader->fieldsNeeded ? ReceiverRefusal::DamagedField
+                                                                  : reader->read(fields, verdict);
     // A line cut short reads as a whole one ("...,0.7,28" is an altitude of 280.827 that lost
     // its end): only a checksum says that nothing is missing.
-    if (refusal == ReceiverRefusal::None && !checksummed &&
-        fields.count < WholeFieldCount(verdict.Sentence))
+    if (refusal == ReceiverRefusal::None && !checksummed && fields.count < reader->wholeFields)
         refusal = ReceiverRefusal::DamagedField;
     if (refusal != ReceiverRefusal::None)
         return Refused(refusal);
@@ -309,6 +316,13 @@ constexpr ReasonText kReasons[] = {
      "that is no count"},
 };
 static_assert(std::size(kReasons) == kReceiverRefusalReasons);
+constexpr bool ReasonsInOrder() {
+    for (size_t i = 0; i < std::size(kReasons); ++i)
+        if (kReasons[i].refusal != ReceiverDamageAt(i))
+            return false;
+    return true;
+}
+static_assert(ReasonsInOrder(), "one text for each damage reason, in the order of the reasons");
 
 } // namespace
 

@@ -7,17 +7,20 @@
 // Why a receiver line is not used. A line not used changes nothing at all: not the position,
 // fix quality, altitude, RTK antenna height or tide, heading, speed or course.
 //
-// Every reason but NotNmea is damage: a sentence that lost or changed bytes on its way, or
-// holds what no place on the earth and no receiver gives. NotNmea is no damage: the receiver's
-// port also carries what is not an NMEA sentence (binary frames of the receiver's own protocol,
-// "!" sentences of other equipment), and such bytes are passed by without a word.
+// Only a line that holds one of the sentences the program reads (GGA, RMC, VTG, HDT), or whose
+// damaged bytes still name one of them, can be damage: every reason from WrongChecksum to
+// DamagedField. The receiver's port also carries what the program does not read, and that is
+// no damage whatever state its bytes are in: NotNmea for bytes that hold no sentence (binary
+// frames of the receiver's own protocol, "!" sentences of other equipment, fragments without a
+// sentence address), NotRead for sentences of every other type (GSV, GSA, proprietary "$P..."
+// ones, a receiver's own addresses). Both are passed by without a word and only counted.
 enum class ReceiverRefusal {
     None,
     WrongChecksum,    // the text after its last "*" is not the two hex digits of its checksum
     NulByte,          // a NUL inside the sentence: the byte it stands for is lost
     StrayByte,        // another control byte (not a tab), DEL or a byte from 0x80 up inside
     TextBeforeDollar, // a sentence without a checksum with printable text before its "$"
-    AddressField,     // the address is not "$", a talker and a type (nor a proprietary one)
+    AddressField,     // a read type with a talker a byte short, or more behind ("$GPGGAX")
     Position,         // a latitude or longitude that is no coordinate on the earth
     FixQuality,       // not a whole number
     Altitude,         // not a plain finite number within 100 km either way
@@ -25,29 +28,45 @@ enum class ReceiverRefusal {
     HeadingOrCourse,  // not a plain number from 0 to 360
     Speed,            // not a plain finite number, or negative
     DamagedField,     // cut short (too few fields), or a satellite count that is no count
-    NotNmea,          // no sentence at all: no "$", or a "$" that is a byte of binary data
+    NotNmea,          // no sentence at all: no "$" that a sentence address follows
+    NotRead,          // a sentence of a type the program does not read
 };
-// The reasons that are damage: every value from WrongChecksum to DamagedField.
+// The reasons that are damage, counted one by one at Stop: every value from WrongChecksum to
+// DamagedField, in this order and with nothing else among them.
 inline constexpr size_t kReceiverRefusalReasons = 12;
+static_assert(size_t(ReceiverRefusal::WrongChecksum) == 1 &&
+                  size_t(ReceiverRefusal::DamagedField) == kReceiverRefusalReasons &&
+                  size_t(ReceiverRefusal::NotNmea) == kReceiverRefusalReasons + 1,
+              "the damage reasons are the values 1 to kReceiverRefusalReasons");
 inline constexpr bool IsReceiverDamage(ReceiverRefusal refusal) {
-    return refusal != ReceiverRefusal::None && refusal != ReceiverRefusal::NotNmea;
+    return refusal >= ReceiverRefusal::WrongChecksum && refusal <= ReceiverRefusal::DamagedField;
+}
+// The place of a damage reason among the kReceiverRefusalReasons, and the reason at a place.
+inline constexpr size_t ReceiverDamageIndex(ReceiverRefusal damage) {
+    return size_t(damage) - size_t(ReceiverRefusal::WrongChecksum);
+}
+inline constexpr ReceiverRefusal ReceiverDamageAt(size_t index) {
+    return ReceiverRefusal(index + size_t(ReceiverRefusal::WrongChecksum));
 }
 
-// The sentences the program reads from a receiver; Other is every other well-formed sentence
-// (GSV, GLL, proprietary ones, ...), which is accepted and changes nothing.
-enum class ReceiverSentence { None, GGA, RMC, VTG, HDT, ZDA, GSA, Other };
+// The sentences the program reads from a receiver; Other is a sentence of any other type.
+enum class ReceiverSentence { None, GGA, RMC, VTG, HDT, Other };
 
 // One receiver line's verdict, and what an accepted line carries. Empty fields are not damage:
 // they carry nothing (an empty position, both coordinates empty, is the receiver's "no fix" and
 // reads as 0, 0). A GGA with fix quality 0 or an RMC with status V says itself that it has no
-// fix: what stands in its position fields then (a placeholder such as "8960.000000,N", often
-// beyond the earth) is read as that empty position, never as a damaged one.
+// fix: it gives no position at all (GivesPosition false), whatever its position fields hold (a
+// placeholder such as "8960.000000,N", often beyond the earth, or the last fix's position),
+// and such fields are never damage.
 struct ReceiverLineVerdict {
     ReceiverRefusal Refusal = ReceiverRefusal::None;
     ReceiverSentence Sentence = ReceiverSentence::None;
     bool Accepted() const { return Refusal == ReceiverRefusal::None; }
 
     // GGA (RMC's position is checked but not kept).
+    // Latitude, Longitude and Altitude are a position to take (0, 0 when both coordinates are
+    // empty); false for a GGA that says it has no fix, and for every other sentence.
+    bool GivesPosition = false;
     double Latitude = 0;  // signed degrees
     double Longitude = 0; // signed degrees
     std::optional<int> FixQuality;
@@ -63,8 +82,12 @@ struct ReceiverLineVerdict {
 };
 
 // The one reading of a receiver line that everything uses: the port's parser, the acquisition's
-// line handler and its counts of refused lines. The sentence starts at the line's last "$" and
-// its type is its address field's.
+// line handler and its counts of refused lines. The sentence starts at the line's last "$" that
+// a sentence address follows (an upper-case letter, then upper-case letters and digits, up to a
+// ",", a "*" or the line's end); its type is its address field's. Only an address of a talker
+// and one of the types read (GGA, RMC, VTG, HDT) is judged further, or one that a byte lost or
+// added on the line made of it ("$GRMC", "$GPGGAX": refused for its address field); anything
+// else is NotNmea or NotRead, never damage.
 //
 // A checksum vouches for its sentence: with one, only the bytes from that "$" to the checksum
 // are judged, and whatever stands before the "$" (a binary frame that ended without a line end,
@@ -76,7 +99,7 @@ struct ReceiverLineVerdict {
 ReceiverLineVerdict JudgeReceiverLine(std::string_view line);
 
 // Short name of a reason for the count at Stop ("wrong checksum"), and the reason as a clause
-// for telling the operator ("its checksum is not its own"). Empty for None and NotNmea.
+// for telling the operator ("its checksum is not its own"). Empty for what is no damage.
 const char* ReceiverRefusalName(ReceiverRefusal refusal);
 const char* ReceiverRefusalReason(ReceiverRefusal refusal);
 

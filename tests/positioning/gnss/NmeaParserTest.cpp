@@ -172,8 +172,8 @@ TEST_F(Parser, DispatchReadsTheTypeOfAStandardAddressOnly) {
         {"$PSRMC", Outcome::Ignored}, // proprietary
         {"$GPrmc", Outcome::Ignored}, // the type is case-sensitive
         {"$GPGLL", Outcome::Ignored},
-        // An address that is not a talker and a type is a damaged line: refused, never read
-        // by three letters found in it. Without its "$" nothing marks a sentence at all.
+        // An address a byte short of a talker and a type, or longer, is a damaged line: refused,
+        // never read. Without its "$" nothing marks a sentence at all.
         {"$GRMC", Outcome::Refused},
         {"$GPRMCX", Outcome::Refused},
         {"GPRMC", Outcome::Ignored},
@@ -183,9 +183,10 @@ TEST_F(Parser, DispatchReadsTheTypeOfAStandardAddressOnly) {
         EXPECT_EQ(feed(c.address + rmcFields), c.outcome) << c.address;
         EXPECT_EQ(fix.Speed, c.outcome == Outcome::Applied ? 18.52 : 0.0) << c.address;
     }
-    EXPECT_EQ(feed("$GPGG*" + NmeaChecksum("GPGG")), Outcome::Refused);
-    EXPECT_EQ(feed("$GPZDA,123519,15,06,2026,00,00"), Outcome::Applied);
-    EXPECT_EQ(feed("$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1"), Outcome::Applied);
+    // An address that names no type read is no damage: nothing is read from it.
+    EXPECT_EQ(feed("$GPGG*" + NmeaChecksum("GPGG")), Outcome::Ignored);
+    EXPECT_EQ(feed("$GPZDA,123519,15,06,2026,00,00"), Outcome::Ignored);
+    EXPECT_EQ(feed("$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1"), Outcome::Ignored);
     EXPECT_EQ(fix.Latitude, 0); // ZDA and GSA change nothing
     EXPECT_EQ(fix.FixQuality, 0);
 }
@@ -207,11 +208,16 @@ TEST_F(Parser, GgaRaisesPositionOnlyWhenItChanges) {
     feed(emptyAltitude); // keeps the previous altitude: no change
     EXPECT_EQ(positions.size(), 2u);
     EXPECT_EQ(fix.Altitude, 546.0);
+    // No fix: the position stays where the last fix put it, and raises nothing.
     feed(noFix);
+    EXPECT_EQ(positions.size(), 2u);
+    EXPECT_NEAR(fix.Latitude, 48.1173, 1e-12);
+    EXPECT_EQ(fix.FixQuality, 0);
+    // Empty fields of a GGA that does not say it lacks a fix read as 0, 0.
+    feed("$GPGGA,123523,,,,,1,00,99.9,,M,,M,,");
     ASSERT_EQ(positions.size(), 3u);
     EXPECT_EQ(positions[2], (std::vector<double>{0, 0, 546.0}));
-    EXPECT_EQ(fix.FixQuality, 0);
-    feed(noFix);
+    feed("$GPGGA,123524,,,,,1,00,99.9,,M,,M,,");
     EXPECT_EQ(positions.size(), 3u);
 }
 
@@ -302,28 +308,34 @@ TEST_F(Parser, GgaAndRmcWithADamagedHemisphereOrHalfAPositionAreRefused) {
     }
     EXPECT_EQ(positions.size(), 1u);
     EXPECT_EQ(speeds.size(), 1u);
-    // Both empty is the receiver's "no fix" and still reads as 0.
-    EXPECT_EQ(feed("$GPGGA,123520,,,,,0,00,,,M,,M,,"), Outcome::Applied);
+    // Both empty, with quality 1, still reads as 0.
+    EXPECT_EQ(feed("$GPGGA,123520,,,,,1,00,,,M,,M,,"), Outcome::Applied);
     EXPECT_EQ(fix.Latitude, 0.0);
     EXPECT_EQ(fix.Longitude, 0.0);
 }
 
-// A receiver that loses its fix says so with quality 0 and a placeholder where the position
-// stood: the fix it had is over, and nothing may go on taking it for current.
+// A receiver that loses its fix says so with quality 0, and a placeholder or a real-looking
+// position where the position stood: the fix it had is over (its quality 0 is taken, so nothing
+// goes on taking the position for current), and no position comes from such a sentence.
 TEST_F(Parser, NoFixAsReceiversSayItEndsTheFixBefore) {
     ASSERT_EQ(feed(WithChecksum("GNGGA,235945.00,4134.50180323,N,09345.03586581,W,4,19,0.7,280."
                                 "827,M,-31.045,M,1.0,0000")),
               Outcome::Applied);
     ASSERT_EQ(fix.FixQuality, 4);
-    EXPECT_EQ(feed("$GPGGA,235946.005,8960.000000,N,00000.000000,E,0,0,,137.000,M,13.000,M,,*49"),
-              Outcome::Applied);
-    EXPECT_EQ(fix.FixQuality, 0);
-    EXPECT_EQ(fix.Satellites, 0);
-    EXPECT_EQ(fix.Latitude, 0.0);
-    EXPECT_EQ(fix.Longitude, 0.0);
-    EXPECT_EQ(fix.Altitude, 137.0);
-    ASSERT_EQ(positions.size(), 2u);
-    EXPECT_EQ(positions[1], (std::vector<double>{0, 0, 137.0}));
+    const NmeaFix withFix = fix;
+    for (const std::string& noFix :
+         {std::string("$GPGGA,235946.005,8960.000000,N,00000.000000,E,0,0,,137.000,M,13.000,M,,"
+                      "*49"),
+          WithChecksum("GNGGA,235947.00,4135.00000000,N,09346.00000000,W,0,04,9.9,295.5,M,-31."
+                       "045,M,,"),
+          WithChecksum("GNGGA,235948.00,,,,,0,00,,,M,,M,,")}) {
+        EXPECT_EQ(feed(noFix), Outcome::Applied) << noFix;
+        EXPECT_EQ(fix.FixQuality, 0) << noFix;
+        EXPECT_EQ(fix.Latitude, withFix.Latitude) << noFix;
+        EXPECT_EQ(fix.Longitude, withFix.Longitude) << noFix;
+        EXPECT_EQ(fix.Altitude, withFix.Altitude) << noFix;
+    }
+    EXPECT_EQ(positions.size(), 1u) << "no position event without a fix";
     // An SBAS fix coded 9 is a fix like any other.
     EXPECT_EQ(feed(WithChecksum("GPGGA,235947.00,4134.50180323,N,09345.03586581,W,9,11,0.9,281."
                                 "0,M,-31.045,M,,")),

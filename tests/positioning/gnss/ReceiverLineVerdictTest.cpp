@@ -63,11 +63,10 @@ TEST(ReceiverLineVerdict, RefusesEveryDamagedLineForItsReason) {
         {"$" + kGga + "*" + sum + "A", R::WrongChecksum},
         {"$" + kGga + "*G1", R::WrongChecksum},
         {"$" + kGga + "*", R::WrongChecksum},
-        // The address field: the type is its own, never three letters found elsewhere.
+        // The address field: a talker and a type read, with more behind them.
         {"$GPGGAX" + kGga.substr(5), R::AddressField},
-        {"$GP,GGA" + kGga.substr(5), R::AddressField},
-        {"$GP GA" + kGga.substr(5), R::AddressField},
-        {"$", R::AddressField},
+        {WithChecksum("GNRMC1,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"),
+         R::AddressField},
         // The position.
         {"$" + GgaWith(2, "9100.000"), R::Position},
         {"$" + GgaWith(4, "18100.000"), R::Position},
@@ -182,6 +181,28 @@ TEST(ReceiverLineVerdict, AnAcceptedLineCarriesItsValues) {
     v = JudgeReceiverLine("\xFF\x01$" + kGga);
     EXPECT_EQ(v.Sentence, ReceiverSentence::GGA);
     EXPECT_TRUE(v.Accepted());
+    EXPECT_TRUE(v.GivesPosition);
+}
+
+// A GGA of quality 0 says there is no fix: it gives no position, whatever its position fields
+// hold, and its quality 0 is taken.
+TEST(ReceiverLineVerdict, AGgaWithoutAFixGivesNoPositionWhateverItsFieldsHold) {
+    for (const std::string& line :
+         {WithChecksum("GPGGA,123520,4807.038,N,01131.000,E,0,00,99.9,545.4,M,46.9,M,,"),
+          WithChecksum("GPGGA,123520,8960.000000,N,00000.000000,E,0,0,,137.000,M,13.000,M,,"),
+          WithChecksum("GPGGA,123520,,,,,0,00,99.9,,M,,M,,"),
+          WithChecksum("GPGGA,123520,4807.038,s,01131.000,x,0,00,99.9,,M,,M,,")}) {
+        const ReceiverLineVerdict v = JudgeReceiverLine(line);
+        ASSERT_TRUE(v.Accepted()) << line << ": " << ReceiverRefusalName(v.Refusal);
+        EXPECT_FALSE(v.GivesPosition) << line;
+        EXPECT_EQ(v.FixQuality, 0) << line;
+        EXPECT_EQ(v.Latitude, 0.0) << line;
+        EXPECT_EQ(v.Longitude, 0.0) << line;
+    }
+    // Any other quality, or none sent, gives the position it holds (empty: 0, 0).
+    for (const char* quality : {"1", "", "9"})
+        EXPECT_TRUE(JudgeReceiverLine("$" + GgaWith(6, quality)).GivesPosition) << quality;
+    EXPECT_TRUE(JudgeReceiverLine("$GPGGA,123519,,,,,4,08,0.9,545.4,M,46.9,M,,").GivesPosition);
 }
 
 // The forms real receivers send, each read whole with every value exact.
@@ -277,6 +298,15 @@ TEST(ReceiverLineVerdict, BytesThatHoldNoSentenceAreNotNmeaNotDamage) {
         std::string("\xB5\x62\x01\x07$\x01") + nul + "\xFE", // a "$" inside a binary frame
         "\xD3" + nul + "\x13\x3E\xD7\xD3\x02\x02\x98\x0E\xDE\xEF\x34\xB4\xBD\x62\xAC\x09\x41",
         kGga, // text that lost its "$": nothing marks it as a sentence
+        // A "$" of a binary frame followed by printable bytes is no sentence either: no address
+        // follows it.
+        std::string("\xB5\x62\x02\x15$G") + nul + "\x8F*\x11",
+        std::string("\xB5\x62$A1\x9C,\x03") + nul,
+        std::string("\x13$9,") + nul + "*7F",
+        "\x02\xA7$ab,c*1F",
+        "$",
+        "$GP GA" + kGga.substr(5),
+        "$gpgga,123519,4807.038,N,01131.000,E,4,08,0.9,545.4,M,46.9,M,,",
     };
     NmeaFix fix;
     fix.Latitude = 12.5;
@@ -293,26 +323,99 @@ TEST(ReceiverLineVerdict, BytesThatHoldNoSentenceAreNotNmeaNotDamage) {
     EXPECT_EQ(fix.Latitude, 12.5);
 }
 
-TEST(ReceiverLineVerdict, ASentenceOfAnotherTypeIsAcceptedAndCarriesNothing) {
-    for (const std::string& line :
-         {std::string("$PXXXGGA,1,2,3,4,5,4,7,8,10.5,M,1.5,M"), std::string("$GPTXT,01,01,02,GGA"),
-          WithChecksum("GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00"),
-          std::string("$gpgga,123519,4807.038,N,01131.000,E,4,08,0.9,545.4,M,46.9,M,,"),
-          WithChecksum("GPZDA,201530.00,04,07,2002,00,00")}) {
+// Sentences of the types the program does not read, in the forms receivers send them, whole or
+// damaged: not read, and no damage.
+TEST(ReceiverLineVerdict, SentencesOfTypesNotReadAreNoDamageWhateverTheirBytes) {
+    const std::string nul(1, '\0');
+    std::vector<std::string> lines = {
+        WithChecksum("GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00"),
+        WithChecksum("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1"),
+        WithChecksum("PUBX,00,081350.00,4717.113210,N,00833.915187,E,546.589,G3,2.1,2.0,0.007,"
+                     "77.52,0.007,,0.92,1.19,0.77,9,0,0"),
+        WithChecksum("GYOACC,0.012,0.015,0.031"),
+        WithChecksum("SNRSTAT,1,2,45,38,0"),
+        WithChecksum("GPZDA,201530.00,04,07,2002,00,00"),
+        WithChecksum("GPTXT,01,01,02,ANTSTATUS=OK"),
+        WithChecksum("PXGGA1,123519,4807.038,N,01131.000,E,4,08,0.9,545.4,M,46.9,M,,"),
+        WithChecksum("GP,GGA,123519"),
+        "$GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00",
+        "$GPGG*" + NmeaChecksum("GPGG"),
+    };
+    // Damaged ones: a wrong checksum, a NUL, a stray byte, text before the "$".
+    std::string wrong = WithChecksum("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1");
+    wrong.back() = wrong.back() == '0' ? '1' : '0';
+    lines.push_back(wrong);
+    lines.push_back("$PUBX,00,0813" + nul + "50.00,4717.113210,N*5F");
+    lines.push_back(WithChecksum("GYOACC,0.0\xFF"
+                                 "12,0.015"));
+    lines.push_back("xx$SNRSTAT,1,2,45,38,0");
+    NmeaFix fix;
+    fix.Latitude = 12.5;
+    fix.FixQuality = 4;
+    NmeaParser parser(fix);
+    for (const std::string& line : lines) {
         const ReceiverLineVerdict v = JudgeReceiverLine(line);
-        EXPECT_TRUE(v.Accepted()) << line;
-        EXPECT_NE(v.Sentence, ReceiverSentence::GGA) << line;
+        EXPECT_EQ(v.Refusal, ReceiverRefusal::NotRead) << line;
+        EXPECT_EQ(v.Sentence, ReceiverSentence::Other) << line;
+        EXPECT_FALSE(IsReceiverDamage(v.Refusal)) << line;
         EXPECT_FALSE(RtkAntennaHeight(v)) << line;
-        EXPECT_FALSE(v.Heading || v.SpeedKnots || v.Course) << line;
+        EXPECT_FALSE(v.Heading || v.SpeedKnots || v.Course || v.FixQuality) << line;
+        EXPECT_EQ(parser.DispatchSentence(line), NmeaParser::Outcome::Ignored) << line;
     }
+    EXPECT_EQ(parser.refusedSentences(), 0u);
+    EXPECT_EQ(parser.checksumErrors(), 0u);
+    EXPECT_EQ(fix.Latitude, 12.5);
+    EXPECT_EQ(fix.FixQuality, 4);
+}
+
+// Random binary frames of a receiver's own protocol, "$" bytes and line ends among them, each
+// followed by a GGA, cut into lines as the port cuts them: every GGA is read, and no fragment
+// of a frame is damage.
+TEST(ReceiverLineVerdict, RandomBinaryFramesAreNoDamageAndEveryGgaAfterThemIsRead) {
+    std::mt19937 random(59);
+    std::string stream;
+    const int frames = 10000;
+    for (int i = 0; i < frames; ++i) {
+        std::string frame = "\xB5\x62";
+        const size_t payload = 8 + random() % 120;
+        for (size_t b = 0; b < payload + 4; ++b)
+            frame += char(random() % 256);
+        stream += frame;
+        stream += WithChecksum("GPGGA,1200" + std::to_string(10 + i % 50) +
+                               ".00,4030.000,N,03306.000,E,4,12,0.8," + std::to_string(i % 900) +
+                               ".5,M,10.0,M,,") +
+                  "\r\n";
+    }
+    size_t ggas = 0;
+    size_t damaged = 0;
+    size_t start = 0;
+    while (start < stream.size()) {
+        size_t feed = stream.find('\n', start);
+        if (feed == std::string::npos)
+            feed = stream.size();
+        const ReceiverLineVerdict v = JudgeReceiverLine(stream.substr(start, feed - start));
+        start = feed + 1;
+        if (v.Accepted() && v.Sentence == ReceiverSentence::GGA)
+            ++ggas;
+        if (IsReceiverDamage(v.Refusal))
+            ++damaged;
+    }
+    EXPECT_EQ(ggas, size_t(frames));
+    EXPECT_EQ(damaged, 0u);
 }
 
 TEST(ReceiverLineVerdict, EveryReasonHasANameAndAClause) {
-    for (size_t i = 1; i <= kReceiverRefusalReasons; ++i) {
-        EXPECT_STRNE(ReceiverRefusalName(ReceiverRefusal(i)), "") << i;
-        EXPECT_STRNE(ReceiverRefusalReason(ReceiverRefusal(i)), "") << i;
+    for (size_t i = 0; i < kReceiverRefusalReasons; ++i) {
+        EXPECT_TRUE(IsReceiverDamage(ReceiverDamageAt(i))) << i;
+        EXPECT_EQ(ReceiverDamageIndex(ReceiverDamageAt(i)), i);
+        EXPECT_STRNE(ReceiverRefusalName(ReceiverDamageAt(i)), "") << i;
+        EXPECT_STRNE(ReceiverRefusalReason(ReceiverDamageAt(i)), "") << i;
     }
-    EXPECT_STREQ(ReceiverRefusalName(ReceiverRefusal::None), "");
+    for (const ReceiverRefusal none :
+         {ReceiverRefusal::None, ReceiverRefusal::NotNmea, ReceiverRefusal::NotRead}) {
+        EXPECT_FALSE(IsReceiverDamage(none));
+        EXPECT_STREQ(ReceiverRefusalName(none), "");
+    }
 }
 
 TEST(ReceiverLineVerdict, HostileLinesGiveOnlyFiniteValuesWithinTheirBounds) {
