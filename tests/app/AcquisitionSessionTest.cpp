@@ -1,6 +1,7 @@
 #include "app/survey_windows/AcquisitionSession.h"
 #include "../survey/SounderScanForTests.h"
 #include "AcquisitionWindowsForTests.h"
+#include "platform/Clock.h"
 #include "platform/DataPaths.h"
 #include "platform/EventLog.h"
 #include "platform/FileIO.h"
@@ -21,6 +22,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -605,6 +607,144 @@ TEST_F(Session, EveryFormRealReceiversSendIsReadIntoTheLogAndWhatIsNotNmeaIsPass
               windows.events.end());
     for (const std::string& event : windows.events)
         EXPECT_EQ(event.rfind("Receiver lines refused", 0), std::string::npos) << event;
+}
+
+// Binary frames of a receiver's own protocol between its GGAs, "$" bytes followed by printable
+// ones and line ends among their random bytes, through the receiver's port: not one fragment is
+// told or counted as a damaged line, and every GGA is read.
+TEST_F(Session, BinaryFramesBetweenTheGgasAreNeitherToldNorCountedAndEveryGgaIsRead) {
+    PseudoTerminal receiver, echoSounder;
+    ASSERT_NO_FATAL_FAILURE(StartWithAFix(receiver, echoSounder));
+    size_t ggas = 0;
+    const auto applied = gnss.OnGgaApplied;
+    gnss.OnGgaApplied = [&](QObject* sender) {
+        ++ggas;
+        applied(sender);
+    };
+    std::mt19937 random(59);
+    const size_t frames = 3000;
+    // A pseudo-terminal holds a few kilobytes until the port reads them.
+    const size_t framesPerWrite = 10;
+    for (size_t sent = 0; sent < frames;) {
+        std::string bytes;
+        for (size_t i = 0; i < framesPerWrite; ++i, ++sent) {
+            bytes += "\xB5\x62";
+            const size_t payload = 8 + random() % 120;
+            for (size_t b = 0; b < payload + 4; ++b)
+                bytes += char(random() % 256);
+            bytes += Nmea("GPGGA,12" + std::to_string(1000 + sent % 5000) +
+                          ".10,4030.000,N,03306.000,E,4,12,0.8,50.0,M,10.0,M,,");
+        }
+        ASSERT_TRUE(receiver.write(bytes));
+        ASSERT_TRUE(WaitUntil([&] { return ggas == sent; })) << ggas << " of " << sent;
+    }
+    session->Stop();
+
+    EXPECT_EQ(ggas, frames);
+    EXPECT_EQ(session->Core().ReceiverLinesRefused(), 0u);
+    EXPECT_EQ(gnss.RefusedSentences() + gnss.ChecksumErrors(), 0u);
+    for (const auto& [text, shown] : windows.messages)
+        EXPECT_EQ(text.find("Receiver line"), std::string::npos) << text;
+    for (const std::string& event : windows.events)
+        EXPECT_EQ(event.rfind("Receiver lines refused", 0), std::string::npos) << event;
+    EXPECT_GT(session->Core().ReceiverLinesNotNmea(), 0u) << "the fragments are counted apart";
+}
+
+// Sentences of the types the program does not read, as receivers send them, whole or damaged,
+// through the receiver's port: not told, not counted as damage, the GGAs among them read; a
+// damaged GGA, RMC, VTG or HDT among them is still refused, told and counted.
+TEST_F(Session, SentencesOfOtherTypesAreNotToldNorCountedAndDamagedOnesOfTheFourStillAre) {
+    PseudoTerminal receiver, echoSounder;
+    ASSERT_NO_FATAL_FAILURE(StartWithAFix(receiver, echoSounder));
+    size_t ggas = 0;
+    const auto applied = gnss.OnGgaApplied;
+    gnss.OnGgaApplied = [&](QObject* sender) {
+        ++ggas;
+        applied(sender);
+    };
+    const std::string nul(1, '\0');
+    std::string wrongGsa = Nmea("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1");
+    wrongGsa[wrongGsa.size() - 3] = wrongGsa[wrongGsa.size() - 3] == '0' ? '1' : '0';
+    const std::vector<std::string> others = {
+        Nmea("GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00"),
+        Nmea("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1"),
+        Nmea("PUBX,00,081350.00,4717.113210,N,00833.915187,E,546.589,G3,2.1,2.0,0.007,77.52,"
+             "0.007,,0.92,1.19,0.77,9,0,0"),
+        Nmea("GYOACC,0.012,0.015,0.031"),
+        Nmea("SNRSTAT,1,2,45,38,0"),
+        wrongGsa,
+        "$PUBX,00,0813" + nul + "50.00,4717.113210,N*5F\r\n",
+        "xx$SNRSTAT,1,2,45,38,0\r\n",
+    };
+    const std::string ais = "!AIVDM,1,1,,A,13u?etPv2;0n:dDPwUM1U1Cb069D,0*24\r\n";
+    std::string wrongGga = Nmea("GPGGA,120002.10,4031.000,N,03307.000,E,4,12,0.8,64.2,M,10.0,M,,");
+    wrongGga[wrongGga.size() - 3] = wrongGga[wrongGga.size() - 3] == '0' ? '1' : '0';
+    const std::vector<std::string> damagedOfTheFour = {
+        wrongGga,
+        "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,0" + nul + "84.4,230394,003.1,W\r\n",
+        "xx$GPVTG,054.7,T,,M,005.5,N,010.2,K\r\n",
+        Nmea("HEHDT,400.0,T"),
+    };
+    size_t gga = 0;
+    const auto goodGga = [&gga] {
+        return Nmea("GPGGA,1201" + std::to_string(10 + gga++) +
+                    ".10,4030.000,N,03306.000,E,4,12,0.8,50.0,M,10.0,M,,");
+    };
+    for (const std::string& line : others) {
+        ASSERT_NO_FATAL_FAILURE(SendReceiverLine(receiver, line));
+        ASSERT_NO_FATAL_FAILURE(SendReceiverLine(receiver, goodGga()));
+    }
+    ASSERT_NO_FATAL_FAILURE(SendReceiverLine(receiver, ais));
+    for (const std::string& line : damagedOfTheFour) {
+        ASSERT_NO_FATAL_FAILURE(SendReceiverLine(receiver, line));
+        ASSERT_NO_FATAL_FAILURE(SendReceiverLine(receiver, goodGga()));
+    }
+    session->Stop();
+
+    EXPECT_EQ(ggas, gga) << "every good GGA read";
+    std::vector<std::string> told;
+    for (const auto& [text, shown] : windows.messages)
+        if (text.rfind("Receiver line refused", 0) == 0)
+            told.push_back(text);
+    EXPECT_EQ(told.size(), damagedOfTheFour.size()) << "once for each reason of the four";
+    EXPECT_EQ(session->Core().ReceiverLinesRefused(), damagedOfTheFour.size());
+    EXPECT_EQ(session->Core().ReceiverSentencesNotRead(), others.size());
+    EXPECT_EQ(session->Core().ReceiverLinesNotNmea(), 1u);
+    for (const std::string expected :
+         {"Receiver lines refused: 4 (wrong checksum 1, NUL byte 1, text before $ 1, heading or "
+          "course 1)",
+          "Receiver sentences of types not read: 8 lines",
+          "Receiver data that is not NMEA: 1 line"})
+        EXPECT_NE(std::find(windows.events.begin(), windows.events.end(), expected),
+                  windows.events.end())
+            << expected;
+}
+
+// A receiver that loses its fix may still fill the position fields of its GGA: with quality 0
+// the sentence gives no position. The port, the survey's position and what the map and the
+// caster are fed keep the last fix's place; its quality 0 is taken, so that place is not
+// current any more.
+TEST_F(Session, AGgaOfQualityZeroWithARealLookingPositionMovesNothingAndItsQualityIsTaken) {
+    PseudoTerminal receiver, echoSounder;
+    ASSERT_NO_FATAL_FAILURE(StartWithAFix(receiver, echoSounder));
+    ASSERT_EQ(session->Core().Position.FixQuality, 4);
+    ASSERT_NO_FATAL_FAILURE(SendReceiverLine(
+        receiver, Nmea("GPGGA,120001.10,4035.000,N,03310.000,E,0,04,9.9,75.0,M,10.0,M,,")));
+    EXPECT_DOUBLE_EQ(double(gnss.GetLatitude()), 40.5);
+    EXPECT_DOUBLE_EQ(double(gnss.GetLongitude()), 33.1);
+    EXPECT_DOUBLE_EQ(double(gnss.GetAltitude()), 50.0);
+    EXPECT_EQ(gnss.GetFixQuality(), 0);
+    EXPECT_DOUBLE_EQ(session->Core().State.VesselLatitude, 40.5);
+    EXPECT_DOUBLE_EQ(session->Core().State.VesselLongitude, 33.1);
+    const PositionRecord& record = session->Core().Position;
+    EXPECT_EQ(record.FixQuality, 0);
+    EXPECT_DOUBLE_EQ(record.Latitude, 40.5);
+    EXPECT_DOUBLE_EQ(record.Longitude, 33.1);
+    EXPECT_FALSE(IsCurrentPosition(record, Clock::tickCount()));
+    ASSERT_NO_FATAL_FAILURE(Sound(echoSounder, 12));
+    EXPECT_EQ(session->Core().SoundingsNotLogged(), 1u);
+    EXPECT_EQ(session->Core().ReceiverLinesRefused(), 0u);
+    session->Stop();
 }
 
 TEST_F(Session, NoSoundingIsLoggedWithThePositionOfAReceiverThatHasGone) {

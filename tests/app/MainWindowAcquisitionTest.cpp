@@ -6,6 +6,7 @@
 #include "app/devices/TfJoystick.h"
 #include "app/survey_windows/AcquisitionSession.h"
 #include "app/survey_windows/SurveyStateAccess.h"
+#include "app/survey_windows/TOffsets.h"
 #include "app/survey_windows/TfRealtime.h"
 #include "app/survey_windows/TfWaterfal.h"
 #include "app/widgets/StyleManager.h"
@@ -19,6 +20,7 @@
 #include "positioning/gnss/NmeaChecksum.h"
 #include "positioning/gnss/TavrinSerialGPS.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/ZoneScope.h"
 #include "tools/devsim/PseudoTerminal.h"
 
 #include <QCheckBox>
@@ -28,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolBar>
@@ -35,12 +38,39 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
 std::string Nmea(const std::string& body) {
     return "$" + body + "*" + NmeaChecksum(body) + "\r\n";
+}
+
+// The seconds since 1970 of a "YYYY-MM-DD hhnnsszzz" text read as UTC (so that two texts of one
+// zone compare); nothing for another text.
+std::optional<long long> SecondsOf(const std::string& text) {
+    std::tm fields{};
+    int millisecond = 0;
+    if (text.size() != 20 || std::sscanf(text.c_str(), "%4d-%2d-%2d %2d%2d%2d%3d", &fields.tm_year,
+                                         &fields.tm_mon, &fields.tm_mday, &fields.tm_hour,
+                                         &fields.tm_min, &fields.tm_sec, &millisecond) != 7)
+        return std::nullopt;
+    fields.tm_year -= 1900;
+    fields.tm_mon -= 1;
+    return static_cast<long long>(timegm(&fields));
+}
+
+// The text after `label` up to the end of its line.
+std::string ValueAfter(const std::string& text, const std::string& label) {
+    const size_t at = text.find(label);
+    if (at == std::string::npos)
+        return {};
+    const size_t start = at + label.size();
+    return text.substr(start, text.find_first_of("\r\n\t", start) - start);
 }
 
 QColor BoxColour(const QGroupBox* box) {
@@ -423,6 +453,49 @@ protected:
                });
     }
 };
+
+// With the computer's zone three hours east of UTC, the set-up window's offsets log, the events
+// log and the survey log of one Start keep the one clock: whoever joins them finds the same
+// times, seconds apart.
+TEST_F(MainWindowSounder, InAZoneAwayFromUtcTheOffsetsLogAndTheSurveyLogKeepOneClock) {
+    ZoneScope istanbul("Asia/Istanbul");
+    storeSetup();
+    mapPort(1, receiver.devicePath());
+    mapPort(2, echoSounder.devicePath());
+    StorePortPage(true, 1);
+    StorePortPage(false, 2);
+    storeSensorEnabled(true);
+    writeSetting("SENSOR COMUNICATION SETTINGS", "cSBESMessage", "NMEA DBT");
+    writeSetting("SENSOR COMUNICATION SETTINGS", "eSBESFormat", "%*6s,%*lf,%*1s,%lf");
+    start();
+    fRealtime->show();
+    FGPS->show();
+    ASSERT_TRUE(Offsets->isVisible());
+    EXPECT_EQ(Offsets->TimeCaption->text(), QStringLiteral("Date and Time (UTC+03:00)"));
+    fillTheSetUpWindowValidly();
+    Offsets->BitBtn1->click();
+    ASSERT_TRUE(FNav->ZSENSOR->Connected) << FNav->ZSENSOR->LastError;
+    ASSERT_TRUE(receiver.write(Nmea("GPGGA,120000.10,4030.000,N,03306.000,E,4,12,0.8,50.0,M,10.0,"
+                                    "M,,")));
+    ASSERT_TRUE(WaitUntil([] { return FNav->Acquisition->Core().Position.HasGga; }));
+    ASSERT_TRUE(playSounder("$SDDBT,32.8,f,10.0,M,5.4,F"));
+    ASSERT_TRUE(WaitUntil([] { return FNav->Acquisition->Core().SoundingsLogged() == 1; }));
+    FNav->Realtime->click();
+
+    const std::string offsets =
+        ReadWholeFile(LogFolder + TodayString() + " Offsets.log").value_or("");
+    const std::string survey = ReadWholeFile(CoordinatesLogPath).value_or("");
+    const std::string events = ReadWholeFile(EventsLogPath()).value_or("");
+    const auto setUpAt = SecondsOf(ValueAfter(offsets, "Time..............................\t="));
+    const std::string firstRow = survey.substr(survey.find('\n') + 1);
+    const auto rowAt = SecondsOf(firstRow.substr(0, firstRow.find(',')));
+    const std::string beforeStarted = events.substr(0, events.find("\tRealtime STARTED"));
+    const auto startedAt =
+        SecondsOf(beforeStarted.substr(beforeStarted.rfind("Auto Event:\t") + 12));
+    ASSERT_TRUE(setUpAt && rowAt && startedAt) << offsets << "\n" << survey << "\n" << events;
+    EXPECT_LE(std::llabs(*rowAt - *setUpAt), 60) << offsets << "\n" << survey;
+    EXPECT_LE(std::llabs(*startedAt - *setUpAt), 60) << offsets << "\n" << events;
+}
 
 TEST_F(MainWindowSounder, SounderLinesReachTheMonitorTheFramesAndTheDepthLabels) {
     ASSERT_NO_FATAL_FAILURE(startSurvey());

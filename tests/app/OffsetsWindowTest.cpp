@@ -332,15 +332,59 @@ TEST_F(OffsetsWindow, ClockLabelShowsDateAndTime) {
         << Offsets->time->text().toStdString();
 }
 
-TEST_F(OffsetsWindow, ClockLabelShowsUtcWhateverTheComputersZone) {
+// The clock shows the computer's local time, the one clock of the day's records, and its caption
+// names the zone when it is not UTC, in the interface's language.
+TEST_F(OffsetsWindow, ClockLabelShowsTheComputersLocalTimeAndItsCaptionNamesTheZone) {
     start();
-    ZoneScope istanbul("Europe/Istanbul");
-    ManualClock clock(LocalDateTime{2026, 12, 11, 1, 30, 5, 42});
+    struct Case {
+        const char* zone;
+        LocalDateTime now;
+        const char* shown;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"Europe/Istanbul",
+         {2026, 12, 11, 1, 30, 5, 42},
+         "2026-12-11 013005042",
+         "Date and Time (UTC+03:00)"},
+        {"America/St_Johns",
+         {2026, 12, 11, 9, 0, 0, 7},
+         "2026-12-11 090000007",
+         "Date and Time (UTC-03:30)"},
+        {"America/New_York",
+         {2026, 7, 31, 21, 0, 0, 0},
+         "2026-07-31 210000000",
+         "Date and Time (UTC-04:00)"},
+        {"UTC", {2026, 12, 11, 0, 0, 0, 0}, "2026-12-11", "Date and Time (UTC)"},
+    };
+    for (const Case& c : cases) {
+        ZoneScope zone(c.zone);
+        ManualClock clock(c.now);
+        Clock::install(&clock);
+        Offsets->Timer1Timer();
+        Clock::install(nullptr);
+        EXPECT_EQ(Offsets->time->text(), QString::fromLatin1(c.shown)) << c.zone;
+        EXPECT_EQ(Offsets->TimeCaption->text(), QString::fromLatin1(c.caption)) << c.zone;
+    }
+}
+
+// Realtime pressed at once after the window shows, before its clock's first tick: the offsets
+// log and the settings take the time of that moment, never the label's placeholder.
+TEST_F(OffsetsWindow, RealtimePressedAtOnceAfterTheWindowShowsRecordsTheTime) {
+    start();
+    Offsets->hide();
+    Offsets->time->setText(QStringLiteral("Time"));
+    ManualClock clock(LocalDateTime{2026, 12, 10, 10, 15, 0, 250});
     Clock::install(&clock);
-    Offsets->Timer1Timer();
+    Offsets->show();
     Clock::install(nullptr);
-    // 01:30 in Istanbul (UTC+3) is 22:30 of the day before in UTC.
-    EXPECT_EQ(Offsets->time->text(), QStringLiteral("2026-12-10 223005042"));
+    fillTheSetUpWindowValidly();
+    Offsets->BitBtn1->click();
+    const std::string log = ReadWholeFile(OffsetsLogPath()).value_or("");
+    EXPECT_NE(log.find("Time..............................\t=2026-12-10 101500250\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(SettingsBytes().find("Time         =2026-12-10 101500250"), std::string::npos);
 }
 
 TEST_F(OffsetsWindow, ClockTextWithAColonIsWarnedAboutAndTheActionGoesOn) {
