@@ -173,14 +173,23 @@ TEST_F(ProgramEndWithAnEdit, ASignalKeepsTheEditorsUnsavedEditSaysWhereAndEndsTh
                                 folder + "tr.json"),
                       std::string::npos)
                 << said;
+            EXPECT_NE(FileText(EventsLogPath())
+                          .find("\tTranslation editor: the unsaved edits of \"tr\" are saved to " +
+                                folder + "tr.json"),
+                      std::string::npos);
             EXPECT_EQ(Translations(folder + "tr.json"),
                       (std::map<std::string, std::string>{{"File", "Dosya!"}, {"Zoom", "Yak"}}));
         } else {
-            // English is the language of the keys and has no file: the edit goes beside.
-            EXPECT_NE(said.find("Translation editor: the unsaved edits of \"en\" are written to " +
-                                folder + "en.json.unsaved (not saved into the language file: "),
-                      std::string::npos)
-                << said;
+            // English is the language of the keys and has no file: the edit goes beside, and
+            // the reason says so.
+            const std::string told = "Translation editor: the unsaved edits of \"en\" are "
+                                     "written to " +
+                                     folder +
+                                     "en.json.unsaved (not saved into the language file: English "
+                                     "is the language of the keys and has no file)";
+            EXPECT_NE(said.find(told), std::string::npos) << said;
+            EXPECT_NE(FileText(EventsLogPath()).find("\t" + told), std::string::npos)
+                << "the events log keeps it too";
             EXPECT_EQ(Translations(folder + "en.json.unsaved"),
                       (std::map<std::string, std::string>{{"File", "Dosya!"}}));
         }

@@ -1,3 +1,4 @@
+#include "DevicePagesForTests.h"
 #include "StartedProgram.h"
 
 #include "app/devices/TFGPS.h"
@@ -9,6 +10,7 @@
 #include "app/settings_windows/TNavset.h"
 #include "app/sound_velocity/TfSVP.h"
 #include "app/sound_velocity/TfSVPGraph.h"
+#include "app/survey_windows/SurveyStateAccess.h"
 #include "app/survey_windows/TOffsets.h"
 #include "app/survey_windows/TfLatency.h"
 #include "app/survey_windows/TfRealtime.h"
@@ -25,9 +27,11 @@
 #include "platform/RepeatedErrorGuard.h"
 
 #include <QPlainTextEdit>
+#include <QToolButton>
 
 #include <QTimer>
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -165,6 +169,55 @@ TEST_F(StartUp, RepeatedHandlerErrorsReachTheMessageWindowAndTheEventsLogOnce) {
     RepeatedErrorGuard late(QStringLiteral("poll"));
     late.run([] { throw std::runtime_error("gone"); });
     EXPECT_NE(ReadWholeFile(log).value_or("").find("\tpoll: gone"), std::string::npos);
+}
+
+// A run the program could not end (a kill, a crash, a power cut) leaves its "Realtime STARTED"
+// without an end in the day's events log: the next start notes it once, with the time of the
+// run's last entry. A run that ended, by Stop or with the program, is not noted.
+TEST_F(StartUp, ARunThatDidNotEndIsNotedInTheEventsLogAtTheNextStart) {
+    StoreSurveySetUp();
+    writeSetting(QStringLiteral("SERIAL_PORTS"), QStringLiteral("COM1"),
+                 TestEnvironment::home() + QStringLiteral("/no-receiver"));
+    StorePortPage(true, 1);
+    writeSetting(QStringLiteral("SENSOR COMUNICATION SETTINGS"),
+                 QStringLiteral("Sensor Enabled     "), QStringLiteral("0"));
+    const std::string path = EventsLogPath();
+    std::filesystem::remove(path);
+    start();
+    FNav->Realtime->click();
+    ASSERT_TRUE(SurveyAcquisitionState().AcquisitionRunning);
+    // What the events log holds when the program is killed now.
+    const std::string killed = ReadWholeFile(path).value_or("");
+    const size_t started = killed.rfind("\tRealtime STARTED");
+    ASSERT_NE(started, std::string::npos) << killed;
+    const size_t startedStamp = killed.rfind("Auto Event:\t", started) + 12;
+    const std::string startedAt = killed.substr(startedStamp, started - startedStamp);
+    const size_t lastStamp = killed.rfind("Auto Event:\t") + 12;
+    const std::string lastAt = killed.substr(lastStamp, killed.find('\t', lastStamp) - lastStamp);
+
+    // Ended with the program: said so, and nothing to note at the next start.
+    DestroyApplicationWindows();
+    EXPECT_NE(ReadWholeFile(path).value_or("").find(
+                  "\tRealtime STOPPED: the program ended during the run"),
+              std::string::npos);
+    start();
+    EXPECT_EQ(ReadWholeFile(path).value_or("").find("did not end"), std::string::npos);
+    DestroyApplicationWindows();
+
+    // Killed: the log as the kill left it.
+    ASSERT_TRUE(WriteFileAtomically(path, killed));
+    start();
+    const std::string note = "The run started at " + startedAt +
+                             " did not end: the program stopped without Stop and without its "
+                             "own end (a kill, a crash or a power cut); the events log's last "
+                             "entry of the run was at " +
+                             lastAt;
+    EXPECT_NE(ReadWholeFile(path).value_or("").find("\t" + note), std::string::npos)
+        << ReadWholeFile(path).value_or("");
+    DestroyApplicationWindows();
+    start();
+    const std::string events = ReadWholeFile(path).value_or("");
+    EXPECT_EQ(events.find(note), events.rfind(note)) << "noted once: " << events;
 }
 
 TEST_F(StartUp, EntryReadsStyleAndOverlaySettingsWithDefaults) {

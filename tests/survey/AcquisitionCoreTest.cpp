@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -435,6 +436,44 @@ TEST(AcquisitionCore, HostileDeviceLinesNeverCrashNorWriteNonFiniteNumbers) {
           core.State.RtkTide, core.State.TrueDepthHigh})
         EXPECT_TRUE(std::isfinite(value));
     Clock::install(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Rows that waited for their file when the program ended are said lost for the reason the file
+// gave: a file system turned read-only is named as such, a full disk as want of room.
+TEST(AcquisitionCoreEnd, RowsLostOnAReadOnlyFileSystemAreSaidLostForThatNotForWantOfRoom) {
+    struct Case {
+        int error;
+        const char* said;
+    };
+    const Case cases[] = {
+        {EROFS, "Not written on a read-only file system when the program ended, and lost: "},
+        {ENOSPC, "Not written for want of room when the program ended, and lost: "},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        std::vector<std::string> reports, events;
+        const std::string survey = dir.path().toStdString() + "/LOG/2024-05-03 Coordinates.csv";
+        {
+            AcquisitionCore core([&](const std::string& t) { reports.push_back(t); },
+                                 [&](const std::string& t) { events.push_back(t); }, ScanForTests);
+            core.BeginRun({0.4, 1530, 1.5, 0.35}, *GeodeticSnapshot::Take(Wgs84Utm36()), survey,
+                          dir.path().toStdString() + "/XYZ/2024-05-03 Simple XYZ.csv");
+            core.Writer()->setWriteCall([&c](int, const char*, size_t) -> ssize_t {
+                errno = c.error;
+                return -1;
+            });
+            core.Writer()->append(core.SurveyLog(), "survey row\r\n");
+            ASSERT_EQ(core.Writer()->pendingRows(core.SurveyLog()), 1u);
+            core.EndRun();
+        }
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back(), std::string(c.said) + "Survey log " + survey + ": 1 row")
+            << c.error;
+    }
 }
 
 } // namespace
