@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -109,6 +110,15 @@ struct Session : ::testing::Test {
             logged.push_back(fields);
         }
         return logged;
+    }
+    // From now on, counts the GGAs the receiver's port applies.
+    std::shared_ptr<size_t> CountGgasApplied() {
+        auto count = std::make_shared<size_t>(0);
+        gnss.OnGgaApplied = [count, applied = gnss.OnGgaApplied](QObject* sender) {
+            ++*count;
+            applied(sender);
+        };
+        return count;
     }
     // Starts with both devices on pseudo-terminals and waits for the receiver's first fix.
     void StartWithAFix(PseudoTerminal& receiver, PseudoTerminal& echoSounder) {
@@ -615,12 +625,8 @@ TEST_F(Session, EveryFormRealReceiversSendIsReadIntoTheLogAndWhatIsNotNmeaIsPass
 TEST_F(Session, BinaryFramesBetweenTheGgasAreNeitherToldNorCountedAndEveryGgaIsRead) {
     PseudoTerminal receiver, echoSounder;
     ASSERT_NO_FATAL_FAILURE(StartWithAFix(receiver, echoSounder));
-    size_t ggas = 0;
-    const auto applied = gnss.OnGgaApplied;
-    gnss.OnGgaApplied = [&](QObject* sender) {
-        ++ggas;
-        applied(sender);
-    };
+    const std::shared_ptr<size_t> ggasApplied = CountGgasApplied();
+    const size_t& ggas = *ggasApplied;
     std::mt19937 random(59);
     const size_t frames = 3000;
     // A pseudo-terminal holds a few kilobytes until the port reads them.
@@ -656,12 +662,8 @@ TEST_F(Session, BinaryFramesBetweenTheGgasAreNeitherToldNorCountedAndEveryGgaIsR
 TEST_F(Session, SentencesOfOtherTypesAreNotToldNorCountedAndDamagedOnesOfTheFourStillAre) {
     PseudoTerminal receiver, echoSounder;
     ASSERT_NO_FATAL_FAILURE(StartWithAFix(receiver, echoSounder));
-    size_t ggas = 0;
-    const auto applied = gnss.OnGgaApplied;
-    gnss.OnGgaApplied = [&](QObject* sender) {
-        ++ggas;
-        applied(sender);
-    };
+    const std::shared_ptr<size_t> ggasApplied = CountGgasApplied();
+    const size_t& ggas = *ggasApplied;
     const std::string nul(1, '\0');
     std::string wrongGsa = Nmea("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1");
     wrongGsa[wrongGsa.size() - 3] = wrongGsa[wrongGsa.size() - 3] == '0' ? '1' : '0';

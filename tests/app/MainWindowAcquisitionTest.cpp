@@ -429,8 +429,10 @@ class MainWindowSounder : public MainWindowAcquisition {
 protected:
     PseudoTerminal receiver, echoSounder;
 
-    // The receiver on COM1 and a sounder of the type on COM2, the monitor shown.
-    void startSurvey(const char* type = "NMEA DBT", const char* format = "%*6s,%*lf,%*1s,%lf") {
+    // The receiver on COM1 and a sounder of the type on COM2, the monitor shown, and Start
+    // pressed (or, without `pressStart`, left for the test to press).
+    void startSurvey(const char* type = "NMEA DBT", const char* format = "%*6s,%*lf,%*1s,%lf",
+                     bool pressStart = true) {
         storeSetup();
         mapPort(1, receiver.devicePath());
         mapPort(2, echoSounder.devicePath());
@@ -442,6 +444,8 @@ protected:
         start();
         fRealtime->show();
         FGPS->show();
+        if (!pressStart)
+            return;
         FNav->Realtime->click();
         ASSERT_TRUE(FNav->ZSENSOR->Connected) << FNav->ZSENSOR->LastError;
     }
@@ -459,17 +463,7 @@ protected:
 // times, seconds apart.
 TEST_F(MainWindowSounder, InAZoneAwayFromUtcTheOffsetsLogAndTheSurveyLogKeepOneClock) {
     ZoneScope istanbul("Asia/Istanbul");
-    storeSetup();
-    mapPort(1, receiver.devicePath());
-    mapPort(2, echoSounder.devicePath());
-    StorePortPage(true, 1);
-    StorePortPage(false, 2);
-    storeSensorEnabled(true);
-    writeSetting("SENSOR COMUNICATION SETTINGS", "cSBESMessage", "NMEA DBT");
-    writeSetting("SENSOR COMUNICATION SETTINGS", "eSBESFormat", "%*6s,%*lf,%*1s,%lf");
-    start();
-    fRealtime->show();
-    FGPS->show();
+    ASSERT_NO_FATAL_FAILURE(startSurvey("NMEA DBT", "%*6s,%*lf,%*1s,%lf", false));
     ASSERT_TRUE(Offsets->isVisible());
     EXPECT_EQ(Offsets->TimeCaption->text(), QStringLiteral("Date and Time (UTC+03:00)"));
     fillTheSetUpWindowValidly();

@@ -35,8 +35,8 @@ TEST(UnendedRun, OnlyARunWithoutAnEndAfterItIsNotedWithItsLastEntrysTime) {
         {started + mark + base, note + "2026-12-12 102000500"},
         // Stopped, ended with the program, or already noted.
         {started + Entry("2026-12-12 103000000", "Realtime STOPPED"), std::nullopt},
-        {started + Entry("2026-12-12 103000000",
-                         "Realtime STOPPED: the program ended during the run"),
+        {started +
+             Entry("2026-12-12 103000000", "Realtime STOPPED: the program ended during the run"),
          std::nullopt},
         {started + Entry("2026-12-12 110000000", note + "2026-12-12 101500000"), std::nullopt},
         // A stopped run before the killed one counts for nothing.
@@ -44,7 +44,8 @@ TEST(UnendedRun, OnlyARunWithoutAnEndAfterItIsNotedWithItsLastEntrysTime) {
              Entry("2026-12-12 090000000", "Realtime STOPPED") + started,
          note + "2026-12-12 101500000"},
         // A file whose lines end in CR LF.
-        {"\r\nAuto Event:\t2026-12-12 101500000\tRealtime STARTED\r", note + "2026-12-12 101500000"},
+        {"\r\nAuto Event:\t2026-12-12 101500000\tRealtime STARTED\r",
+         note + "2026-12-12 101500000"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(UnendedRunNote(c.log), c.noted) << c.log;
