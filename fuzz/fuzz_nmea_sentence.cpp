@@ -22,15 +22,18 @@ void CheckSane(const NmeaFix& fix) {
     FUZZ_PROPERTY(fix.FixQuality >= 0 && fix.Satellites >= 0);
 }
 
-// Whether the bytes hold a "$", a talker (not "P") and one of the types read: the least a line
-// must hold before any of its bytes can be damage. Written apart from the verdict's own rule.
+// Whether the bytes hold a "$", a talker (not "P", maybe a byte short) and one of the types
+// read: the least a line must hold before any of its bytes can be damage. Written apart from
+// the verdict's own rule.
 bool NamesASentenceRead(std::string_view line) {
     for (size_t at = line.find('$'); at != std::string_view::npos; at = line.find('$', at + 1)) {
-        if (line.size() - at < 6 || line[at + 1] == 'P')
+        if (line.size() - at < 5 || line[at + 1] == 'P')
             continue;
-        const std::string_view type = line.substr(at + 3, 3);
-        if (type == "GGA" || type == "RMC" || type == "VTG" || type == "HDT")
-            return true;
+        for (const size_t offset : {2, 3}) {
+            const std::string_view type = line.substr(at + offset, 3);
+            if (type == "GGA" || type == "RMC" || type == "VTG" || type == "HDT")
+                return true;
+        }
     }
     return false;
 }
