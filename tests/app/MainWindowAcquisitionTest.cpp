@@ -64,9 +64,9 @@ std::optional<long long> SecondsOf(const std::string& text) {
     return static_cast<long long>(timegm(&fields));
 }
 
-// The text after `label` up to the end of its line.
+// The text after the last `label` up to the end of its line.
 std::string ValueAfter(const std::string& text, const std::string& label) {
-    const size_t at = text.find(label);
+    const size_t at = text.rfind(label);
     if (at == std::string::npos)
         return {};
     const size_t start = at + label.size();
@@ -481,9 +481,10 @@ TEST_F(MainWindowSounder, InAZoneAwayFromUtcTheOffsetsLogAndTheSurveyLogKeepOneC
     const std::string survey = ReadWholeFile(CoordinatesLogPath).value_or("");
     const std::string events = ReadWholeFile(EventsLogPath()).value_or("");
     const auto setUpAt = SecondsOf(ValueAfter(offsets, "Time..............................\t="));
-    const std::string firstRow = survey.substr(survey.find('\n') + 1);
-    const auto rowAt = SecondsOf(firstRow.substr(0, firstRow.find(',')));
-    const std::string beforeStarted = events.substr(0, events.find("\tRealtime STARTED"));
+    // The logs of the day may hold earlier runs: this one's entries are the last.
+    const std::string lastRow = survey.substr(survey.rfind('\n', survey.size() - 3) + 1);
+    const auto rowAt = SecondsOf(lastRow.substr(0, lastRow.find(',')));
+    const std::string beforeStarted = events.substr(0, events.rfind("\tRealtime STARTED"));
     const auto startedAt =
         SecondsOf(beforeStarted.substr(beforeStarted.rfind("Auto Event:\t") + 12));
     ASSERT_TRUE(setUpAt && rowAt && startedAt) << offsets << "\n" << survey << "\n" << events;
