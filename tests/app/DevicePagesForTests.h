@@ -35,6 +35,19 @@ inline void StorePortPage(bool gnss, int number) {
     WritePortPage(ini, gnss, WorkingPortPage(number));
 }
 
+// The GNSS page on COM1, which leads to a receiver that is not plugged in, and no sounder: a
+// Start goes on without devices.
+inline void StoreUnpluggedReceiverAndNoSounder() {
+    {
+        IniFile ini(TestEnvironment::settingsFile());
+        ini.writeString(QStringLiteral("SERIAL_PORTS"), QStringLiteral("COM1"),
+                        TestEnvironment::home() + QStringLiteral("/no-receiver"));
+        ini.writeString(QStringLiteral("SENSOR COMUNICATION SETTINGS"),
+                        QStringLiteral("Sensor Enabled     "), QStringLiteral("0"));
+    }
+    StorePortPage(true, 1);
+}
+
 // Types that page into the window as it stands.
 inline void FillPortPage(bool gnss, int number) {
     QComboBox* const boxes[2][11] = {

@@ -54,11 +54,7 @@ protected:
         // The action ends in Start, which applies the device settings' geodetic and GNSS pages:
         // a receiver on COM1 that is not plugged in, and no sounder.
         StoreGeodeticParameters();
-        writeSetting(QStringLiteral("SERIAL_PORTS"), QStringLiteral("COM1"),
-                     TestEnvironment::home() + QStringLiteral("/no-receiver"));
-        StorePortPage(true, 1);
-        writeSetting(QStringLiteral("SENSOR COMUNICATION SETTINGS"),
-                     QStringLiteral("Sensor Enabled     "), QStringLiteral("0"));
+        StoreUnpluggedReceiverAndNoSounder();
     }
     void TearDown() override {
         StartedProgram::TearDown();

@@ -176,11 +176,7 @@ TEST_F(StartUp, RepeatedHandlerErrorsReachTheMessageWindowAndTheEventsLogOnce) {
 // run's last entry. A run that ended, by Stop or with the program, is not noted.
 TEST_F(StartUp, ARunThatDidNotEndIsNotedInTheEventsLogAtTheNextStart) {
     StoreSurveySetUp();
-    writeSetting(QStringLiteral("SERIAL_PORTS"), QStringLiteral("COM1"),
-                 TestEnvironment::home() + QStringLiteral("/no-receiver"));
-    StorePortPage(true, 1);
-    writeSetting(QStringLiteral("SENSOR COMUNICATION SETTINGS"),
-                 QStringLiteral("Sensor Enabled     "), QStringLiteral("0"));
+    StoreUnpluggedReceiverAndNoSounder();
     const std::string path = EventsLogPath();
     std::filesystem::remove(path);
     start();
