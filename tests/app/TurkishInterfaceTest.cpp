@@ -22,6 +22,7 @@
 #include "platform/FileIO.h"
 #include "platform/ManualClock.h"
 #include "positioning/ntrip/TavrinNTRIPClient.h"
+#include "tests/support/ZoneScope.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -223,6 +224,27 @@ TEST_F(TurkishInterface, TheSoundVelocityTextsSetWhileRunningFollowALanguageSwit
     EXPECT_TRUE(
         fSVP->lColumnInUse->text().startsWith(QString::fromUtf8("Kullanılan sütun: 0-2 m, ")));
 
+    EXPECT_FALSE(std::filesystem::exists(folder + "missing.log"))
+        << ReadWholeFile(folder + "missing.log").value_or("");
+}
+
+// The set-up window's clock caption names the computer's zone; a language switch says it again
+// in the new language, and it never stands in "missing.log".
+TEST_F(TurkishInterface, TheSetUpWindowsClockCaptionNamesTheZoneInEitherLanguage) {
+    ZoneScope istanbul("Europe/Istanbul");
+    start();
+    EXPECT_EQ(Offsets->TimeCaption->text(), QStringLiteral("Date and Time (UTC+03:00)"));
+    Translator->SetLanguage("tr");
+    TranslateUi(FNav);
+    EXPECT_EQ(Offsets->TimeCaption->text(), QStringLiteral("Tarih ve Saat (UTC+03:00)"));
+    {
+        ZoneScope utc("UTC");
+        TranslateUi(FNav);
+        EXPECT_EQ(Offsets->TimeCaption->text(), QStringLiteral("Tarih ve Saat (UTC)"));
+    }
+    Translator->SetLanguage("en");
+    TranslateUi(FNav);
+    EXPECT_EQ(Offsets->TimeCaption->text(), QStringLiteral("Date and Time (UTC+03:00)"));
     EXPECT_FALSE(std::filesystem::exists(folder + "missing.log"))
         << ReadWholeFile(folder + "missing.log").value_or("");
 }
