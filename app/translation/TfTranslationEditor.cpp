@@ -67,7 +67,6 @@ TfTranslationEditor::TfTranslationEditor(QWidget* parent) : QWidget(parent, Qt::
 
     PanelTop = new QWidget(this);
     PanelTop->setObjectName(QStringLiteral("PanelTop"));
-    PanelTop->setProperty("designClass", QStringLiteral("TPanel"));
     PanelTop->setFixedHeight(41);
     auto* top = new QHBoxLayout(PanelTop);
     LabelLanguage = new QLabel(QStringLiteral("Edit Language:"), PanelTop);
@@ -101,7 +100,6 @@ TfTranslationEditor::TfTranslationEditor(QWidget* parent) : QWidget(parent, Qt::
 
     PanelBottom = new QWidget(this);
     PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
-    PanelBottom->setProperty("designClass", QStringLiteral("TPanel"));
     PanelBottom->setFixedHeight(41);
     auto* bottom = new QHBoxLayout(PanelBottom);
     edNewKey = new QLineEdit(PanelBottom);
