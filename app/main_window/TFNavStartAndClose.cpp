@@ -44,6 +44,56 @@
 
 #include <filesystem>
 
+namespace {
+
+// The map view kept from one run to the next: each [CANVAS] key with the canvas member it holds
+// and the value it has when none is stored (or the stored text reads as no number).
+template <typename Canvas, typename Each> void EachMapViewKey(Canvas& canvas, Each each) {
+    each(QStringLiteral("PlanWorldLeft"), canvas.PlanWorldLeft, 0.0);
+    each(QStringLiteral("PlanWorldRight"), canvas.PlanWorldRight, 1000.0);
+    each(QStringLiteral("PlanWorldTop"), canvas.PlanWorldTop, 1000.0);
+    each(QStringLiteral("PlanWorldBottom"), canvas.PlanWorldBottom, 0.0);
+    each(QStringLiteral("GridAutoScale"), canvas.GridAutoScale, true);
+    each(QStringLiteral("DepthSpeedDisplayMode"), canvas.DepthSpeedDisplayMode, 0);
+    each(QStringLiteral("GGAOverlayPosition"), canvas.GGAOverlayPosition, 0);
+}
+
+const QString MapViewSection = QStringLiteral("CANVAS");
+
+double ReadMapViewValue(const IniFile& ini, const QString& key, double fallback) {
+    return ini.readFloat(MapViewSection, key, fallback);
+}
+bool ReadMapViewValue(const IniFile& ini, const QString& key, bool fallback) {
+    return ini.readBool(MapViewSection, key, fallback);
+}
+int ReadMapViewValue(const IniFile& ini, const QString& key, int fallback) {
+    return ini.readInteger(MapViewSection, key, fallback);
+}
+
+void WriteMapViewValue(IniFile& ini, const QString& key, double value) {
+    ini.writeFloat(MapViewSection, key, value);
+}
+void WriteMapViewValue(IniFile& ini, const QString& key, bool value) {
+    ini.writeBool(MapViewSection, key, value);
+}
+void WriteMapViewValue(IniFile& ini, const QString& key, int value) {
+    ini.writeInteger(MapViewSection, key, value);
+}
+
+void RestoreMapView(const IniFile& ini, TTavrinCanvas& canvas) {
+    EachMapViewKey(canvas, [&ini](const QString& key, auto& value, auto fallback) {
+        value = ReadMapViewValue(ini, key, fallback);
+    });
+}
+
+void StoreMapView(IniFile& ini, const TTavrinCanvas& canvas) {
+    EachMapViewKey(canvas, [&ini](const QString& key, const auto& value, auto) {
+        WriteMapViewValue(ini, key, value);
+    });
+}
+
+} // namespace
+
 void TFNav::FormCreate() {
     // The day's folders; a folder that cannot be made is not worth stopping the program for.
     {
@@ -139,8 +189,9 @@ void TFNav::FormShow() {
     EnsureStandardLayers(fcad);
     TranslateUi(this);
 
-    // The last session; anything that goes wrong here ends this step quietly.
-    try {
+    // The last session. A failure here ends this step and is told (shown and logged), and the
+    // start goes on: the window still gets its standard layers and its place.
+    ErrorBoundary::runAndLog(QStringLiteral("The last session is not restored"), [this] {
         const IniFile ini(AppPaths::settingsFile());
         const QString lastFile =
             ini.readString(QStringLiteral("FILE"), QStringLiteral("Last File Saved"));
@@ -161,22 +212,12 @@ void TFNav::FormShow() {
         ShowProjectTitle(TitleForm::Project, refused ? QString() : lastFile);
 
         if (fcad) {
-            const QString canvas = QStringLiteral("CANVAS");
-            fcad->PlanWorldLeft = ini.readFloat(canvas, QStringLiteral("PlanWorldLeft"), 0);
-            fcad->PlanWorldRight = ini.readFloat(canvas, QStringLiteral("PlanWorldRight"), 1000);
-            fcad->PlanWorldTop = ini.readFloat(canvas, QStringLiteral("PlanWorldTop"), 1000);
-            fcad->PlanWorldBottom = ini.readFloat(canvas, QStringLiteral("PlanWorldBottom"), 0);
-            fcad->GridAutoScale = ini.readBool(canvas, QStringLiteral("GridAutoScale"), true);
-            fcad->DepthSpeedDisplayMode =
-                ini.readInteger(canvas, QStringLiteral("DepthSpeedDisplayMode"), 0);
-            fcad->GGAOverlayPosition =
-                ini.readInteger(canvas, QStringLiteral("GGAOverlayPosition"), 0);
+            RestoreMapView(ini, *fcad);
             fcad->Refresh();
         }
 
         ApplyStoredScreenshotInterval(ini);
-    } catch (...) {
-    }
+    });
 
     // Once more: a loaded project may lack some of them.
     EnsureStandardLayers(fcad);
@@ -233,15 +274,7 @@ void TFNav::FormCloseQuery() {
 
     if (fcad) {
         IniFile ini(AppPaths::settingsFile());
-        const QString canvas = QStringLiteral("CANVAS");
-        ini.writeFloat(canvas, QStringLiteral("PlanWorldLeft"), fcad->PlanWorldLeft);
-        ini.writeFloat(canvas, QStringLiteral("PlanWorldRight"), fcad->PlanWorldRight);
-        ini.writeFloat(canvas, QStringLiteral("PlanWorldTop"), fcad->PlanWorldTop);
-        ini.writeFloat(canvas, QStringLiteral("PlanWorldBottom"), fcad->PlanWorldBottom);
-        ini.writeBool(canvas, QStringLiteral("GridAutoScale"), fcad->GridAutoScale);
-        ini.writeInteger(canvas, QStringLiteral("DepthSpeedDisplayMode"),
-                         fcad->DepthSpeedDisplayMode);
-        ini.writeInteger(canvas, QStringLiteral("GGAOverlayPosition"), fcad->GGAOverlayPosition);
+        StoreMapView(ini, *fcad);
         if (!ini.flush())
             settingsWritten = false;
     }
