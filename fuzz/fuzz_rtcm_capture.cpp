@@ -74,11 +74,9 @@ std::string Reframe(FuzzedDataProvider& provider) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // A base station found in a capture is logged to the day's events log, which writes nothing
-    // when its folder is not there: a folder of the run's own that is never made, so that no
-    // input costs a write to disk (and none lands in the working folder, the repository under
-    // make fuzz).
-    LogFolder = MakeFuzzFolder("fuzz_rtcm_capture") + "/not-made/";
+    // A base station found in a capture is logged to the day's events log: a folder of the
+    // run's own, not the working folder (the repository under make fuzz).
+    LogFolder = MakeFuzzFolder("fuzz_rtcm_capture") + "/";
     return 0;
 }
 
