@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class CanvasModel;
 
@@ -46,3 +47,8 @@ ProjectFileResult CadSave(const CanvasModel& canvas, const QString& fileName, in
 // file, or one without a single record, leaves the canvas exactly as it was.
 ProjectFileResult CadLoad(CanvasModel& canvas, const QString& fileName, int unused1 = -1,
                           int unused2 = -1, int mode = 0, const ProjectLoadLimits& limits = {});
+// The same load of a project file's bytes already in memory; `name` is the file's name, as a
+// refusal over the memory budget gives it.
+ProjectFileResult CadLoadFromMemory(CanvasModel& canvas, std::string_view bytes,
+                                    const std::string& name, int mode = 0,
+                                    const ProjectLoadLimits& limits = {});

@@ -10,9 +10,11 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -149,14 +151,14 @@ ProjectFileResult Failure(std::string reason) {
     return result;
 }
 
-ProjectFileResult Load(CanvasModel& canvas, const std::string& path, int mode,
-                       const ProjectLoadLimits& limits) {
-    std::string openError;
-    const Descriptor file(OpenRegularFileForReading(path, &openError));
-    if (file.get() < 0)
-        return Failure(openError);
+// Hands the next bytes of the file into `buffer`: how many, 0 at its end, -1 (errno set) when
+// they cannot be read.
+using ReadSome = std::function<ssize_t(char* buffer, size_t size)>;
 
-    ImportBudget budget(FileNameOf(path), limits.MaxShapeBytes);
+// `name`: the file's name, as the budget's refusal gives it.
+ProjectFileResult Load(CanvasModel& canvas, const ReadSome& readSome, const std::string& name,
+                       int mode, const ProjectLoadLimits& limits) {
+    ImportBudget budget(name, limits.MaxShapeBytes);
     ProjectFileStaging staging(canvas, mode == 0, budget);
     LineSplitter lines(staging, limits);
     Inflater inflater;
@@ -169,7 +171,7 @@ ProjectFileResult Load(CanvasModel& canvas, const std::string& path, int mode,
     bool streamEnded = false;
 
     for (;;) {
-        const ssize_t got = ::read(file.get(), input.data(), input.size());
+        const ssize_t got = readSome(input.data(), input.size());
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -250,13 +252,40 @@ ProjectFileResult Load(CanvasModel& canvas, const std::string& path, int mode,
     return result;
 }
 
+ProjectFileResult LoadWithinMemory(CanvasModel& canvas, const ReadSome& readSome,
+                                   const std::string& name, int mode,
+                                   const ProjectLoadLimits& limits) {
+    try {
+        return Load(canvas, readSome, name, mode, limits);
+    } catch (const std::bad_alloc&) {
+        return Failure("there is not enough memory to read the file");
+    }
+}
+
 } // namespace
 
 ProjectFileResult CadLoad(CanvasModel& canvas, const QString& fileName, int, int, int mode,
                           const ProjectLoadLimits& limits) {
-    try {
-        return Load(canvas, QFile::encodeName(fileName).toStdString(), mode, limits);
-    } catch (const std::bad_alloc&) {
-        return Failure("there is not enough memory to read the file");
-    }
+    const std::string path = QFile::encodeName(fileName).toStdString();
+    std::string openError;
+    const Descriptor file(OpenRegularFileForReading(path, &openError));
+    if (file.get() < 0)
+        return Failure(openError);
+    return LoadWithinMemory(
+        canvas, [&file](char* buffer, size_t size) { return ::read(file.get(), buffer, size); },
+        FileNameOf(path), mode, limits);
+}
+
+ProjectFileResult CadLoadFromMemory(CanvasModel& canvas, std::string_view bytes,
+                                    const std::string& name, int mode,
+                                    const ProjectLoadLimits& limits) {
+    size_t taken = 0;
+    const auto readSome = [bytes, &taken](char* buffer, size_t size) {
+        const size_t count = std::min(size, bytes.size() - taken);
+        if (count > 0)
+            std::memcpy(buffer, bytes.data() + taken, count);
+        taken += count;
+        return static_cast<ssize_t>(count);
+    };
+    return LoadWithinMemory(canvas, readSome, name, mode, limits);
 }

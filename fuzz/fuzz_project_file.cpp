@@ -1,8 +1,9 @@
-// The project file loader over arbitrary files, plain and compressed, replacing and adding.
+// The project file loader over arbitrary files, plain and compressed, replacing and adding,
+// each read from memory (the load of a file's bytes, which the load of a file reads through).
 // Properties: a refused file leaves the canvas exactly as it was and says why; an accepted
-// file saves and loads back to the same drawing; a plain body and the same body compressed
-// read alike; and whatever counts the file declares, the load holds no more memory than its
-// budget for shapes and lines allows.
+// file saves and loads back from the saved file to the same drawing; a plain body and the same
+// body compressed read alike; and whatever counts the file declares, the load holds no more
+// memory than its budget for shapes and lines allows.
 
 #include "fuzz/FuzzHeapPeak.h"
 #include "fuzz/FuzzProperty.h"
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -62,12 +64,14 @@ struct Loaded {
     std::string After;
 };
 
-Loaded LoadInto(CanvasModel& canvas, const QString& path, int mode) {
+// `load` runs the load with the limits given.
+Loaded LoadInto(CanvasModel& canvas,
+                const std::function<ProjectFileResult(const ProjectLoadLimits&)>& load) {
     const ProjectLoadLimits limits = FuzzLimits();
     Loaded loaded;
     loaded.Before = Fingerprint(canvas);
     fuzz_heap::Mark();
-    loaded.Result = CadLoad(canvas, path, -1, -1, mode, limits);
+    loaded.Result = load(limits);
     FUZZ_PROPERTY(fuzz_heap::Peak() <= LoadBudget(limits));
     loaded.After = Fingerprint(canvas);
     if (!loaded.Result.Ok) {
@@ -77,17 +81,27 @@ Loaded LoadInto(CanvasModel& canvas, const QString& path, int mode) {
     return loaded;
 }
 
+Loaded LoadInto(CanvasModel& canvas, const std::string& bytes, int mode) {
+    return LoadInto(canvas, [&](const ProjectLoadLimits& limits) {
+        return CadLoadFromMemory(canvas, bytes, "input.wjt", mode, limits);
+    });
+}
+
+Loaded LoadInto(CanvasModel& canvas, const QString& path) {
+    return LoadInto(canvas, [&](const ProjectLoadLimits& limits) {
+        return CadLoad(canvas, path, -1, -1, 0, limits);
+    });
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const QString input = Folder() + "/input.wjt";
-    FUZZ_PROPERTY(WriteBytes(input, bytes));
 
     OpenDrawing replaced;
-    const Loaded first = LoadInto(replaced, input, 0);
+    const Loaded first = LoadInto(replaced, bytes, 0);
     OpenDrawing added;
-    LoadInto(added, input, 2);
+    LoadInto(added, bytes, 2);
 
     if (first.Result.Ok) {
         // What was accepted saves, and the save loads back to the same drawing.
@@ -96,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_PROPERTY(save.Ok);
         FUZZ_PROPERTY(save.SkippedShapes == 0);
         OpenDrawing reloaded;
-        const Loaded again = LoadInto(reloaded, saved, 0);
+        const Loaded again = LoadInto(reloaded, saved);
         FUZZ_PROPERTY(again.Result.Ok);
         const std::string loadedDump = DrawingDump(replaced);
         const std::string reloadedDump = DrawingDump(reloaded);
@@ -108,10 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The same body behind the four bytes and zlib reads as the plain one did.
     if (!bytes.starts_with("WJT1") && size <= 4096) {
-        const QString compressed = Folder() + "/compressed.wjt";
-        FUZZ_PROPERTY(WriteBytes(compressed, Compress(bytes)));
         OpenDrawing canvas;
-        const Loaded packed = LoadInto(canvas, compressed, 0);
+        const Loaded packed = LoadInto(canvas, Compress(bytes), 0);
         FUZZ_PROPERTY(packed.Result.Ok == first.Result.Ok);
         FUZZ_PROPERTY(packed.After == first.After);
     }

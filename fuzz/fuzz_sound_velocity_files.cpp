@@ -1,12 +1,12 @@
 // The sound velocity window's files over arbitrary bytes, read as the window reads them
-// (ReadTextLines) and taken as a cast, as an extracted or averaged list, and as the velocity
-// column. Properties: every value a step takes is finite and within the window's ranges
-// (velocities 1350..1600 m/s extracted, depths within +-100000 m, slots 0..Max Depth, a
-// column strictly between 1300 and 1700 m/s); a line a step refuses changes nothing of what it
-// builds from the others (the result is the one without that line).
+// (TextLinesOf, the reading of ReadTextLines once it has the file's bytes) and taken as a cast, as
+// an extracted or averaged list, and as the velocity column. Properties: every value a step takes
+// is finite and within the window's ranges (velocities 1350..1600 m/s extracted, depths within
+// +-100000 m, slots 0..Max Depth, a column strictly between 1300 and 1700 m/s); a line a step
+// refuses changes nothing of what it builds from the others (the result is the one without that
+// line).
 
 #include "fuzz/FuzzProperty.h"
-#include "fuzz/FuzzTemporaryFolder.h"
 
 #include "platform/ScanFormat.h"
 #include "survey/ProfileGraphModel.h"
@@ -17,22 +17,14 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr double FarDepth = 100000.0;
-
-std::string InputPath() {
-    static const std::string path = MakeFuzzFolder("fuzz_svp") + "/cast.txt";
-    return path;
-}
 
 std::vector<std::string> Kept(const std::vector<std::string>& lines,
                               const std::function<bool(const std::string&)>& taken) {
@@ -163,16 +155,10 @@ void CheckGraph(const std::vector<std::string>& lines) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string path = InputPath();
-    {
-        FILE* file = std::fopen(path.c_str(), "wb");
-        FUZZ_PROPERTY(file != nullptr);
-        FUZZ_PROPERTY(std::fwrite(data, 1, size, file) == size);
-        std::fclose(file);
-    }
     std::vector<std::string> lines;
     std::string error;
-    if (!SoundVelocityFiles::ReadTextLines(path, lines, error)) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    if (!SoundVelocityFiles::TextLinesOf(bytes, "cast.txt", lines, error)) {
         FUZZ_PROPERTY(!error.empty());
         return 0;
     }

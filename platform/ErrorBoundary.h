@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <exception>
 #include <functional>
 
@@ -19,4 +21,8 @@ class ErrorBoundary {
 public:
     // Returns true when the handler ran to its end.
     static bool run(const std::function<void()>& handler);
+    // The same for a step no operator asked for (the start's restoring of the last session),
+    // whose message may be gone before anyone reads it: the error is shown after `what` and
+    // also written to the day's events log.
+    static bool runAndLog(const QString& what, const std::function<void()>& handler);
 };

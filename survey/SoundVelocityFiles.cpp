@@ -67,26 +67,42 @@ std::optional<std::string> FindWithAnyExtensionCase(const std::string& path) {
     return std::nullopt;
 }
 
+namespace {
+
+std::string TooLargeText(const std::string& name) {
+    return "\"" + name + "\" is larger than 64 MB and is not a sound velocity file.";
+}
+
+} // namespace
+
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std::string& error) {
     std::string why;
     // Opened without blocking: a FIFO chosen as a cast is refused, not waited on.
     const std::optional<std::string> data = ReadWholeFile(path, MaxFileBytes, &why);
     if (!data) {
-        error = why == "the file is too large"
-                    ? "\"" + path + "\" is larger than 64 MB and is not a sound velocity file."
-                    : "\"" + path + "\" cannot be read: " + why + ".";
+        error = why == "the file is too large" ? TooLargeText(path)
+                                               : "\"" + path + "\" cannot be read: " + why + ".";
         return false;
     }
-    if (data->find('\0') != std::string::npos) {
-        error = "\"" + path + "\" holds binary data (NUL bytes) and is not a text file.";
+    return TextLinesOf(*data, path, lines, error);
+}
+
+bool TextLinesOf(const std::string& bytes, const std::string& name, std::vector<std::string>& lines,
+                 std::string& error) {
+    if (bytes.size() > MaxFileBytes) {
+        error = TooLargeText(name);
+        return false;
+    }
+    if (bytes.find('\0') != std::string::npos) {
+        error = "\"" + name + "\" holds binary data (NUL bytes) and is not a text file.";
         return false;
     }
     std::string text;
-    if (CodePageCodec::IsValidUtf8(*data)) {
-        text = *data;
+    if (CodePageCodec::IsValidUtf8(bytes)) {
+        text = bytes;
     } else {
-        text.reserve(data->size() * 2);
-        for (unsigned char c : *data)
+        text.reserve(bytes.size() * 2);
+        for (unsigned char c : bytes)
             AppendUtf8(c, text);
     }
     std::vector<std::string> result;

@@ -31,6 +31,9 @@ std::optional<std::string> FindWithAnyExtensionCase(const std::string& path);
 // dropped, UTF-8 kept, anything else read as Latin-1 (every byte kept). A final line break
 // adds no empty line. On refusal `error` says why, naming the file.
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std::string& error);
+// The same for the bytes of a file already read, `name` naming it in the refusal.
+bool TextLinesOf(const std::string& bytes, const std::string& name, std::vector<std::string>& lines,
+                 std::string& error);
 
 // For each list: the program-folder copy, then today's dated copy replacing it. A list with no
 // readable file stays as nothing.

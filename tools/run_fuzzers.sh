@@ -47,20 +47,25 @@ run_one() {
             seed_files=(tests/survey/data/cast_{decimal_comma,header,missing}.csv
                 tests/survey/data/cast_tab.txt tests/survey/data/expected_*) ;;
         fuzz_language_file)
-            seeds=(tests/app/data/languages tests/app/data/fuzz-languages) ;;
+            seeds=(tests/language/data/languages) ;;
     esac
+    # A fixture that has moved would leave the target to start from nothing, unnoticed.
+    local missing=()
+    for seed in "${seeds[@]}" "${seed_files[@]}"; do
+        [ -e "$seed" ] || missing+=("$seed")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "$name: seed fixtures not found (moved?): ${missing[*]}" >&2
+        exit 255
+    fi
     if [ ${#seed_files[@]} -gt 0 ]; then
         mkdir -p "$run/seeds"
         cp "${seed_files[@]}" "$run/seeds/"
         seeds+=("$run/seeds")
     fi
-    local existing=()
-    for seed in "${seeds[@]}"; do
-        [ -d "$seed" ] && existing+=("$seed")
-    done
     if ASAN_OPTIONS="$asan" "$target" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 \
         -rss_limit_mb="$rss" -artifact_prefix="$run/findings/" "$run/corpus" \
-        "${existing[@]}" >"$run/log" 2>&1; then
+        "${seeds[@]}" >"$run/log" 2>&1; then
         local done_line runs
         done_line="$(grep -E '^#[0-9]+.*DONE' "$run/log" | tail -1)"
         runs="$(grep -E '^stat::number_of_executed_units' "$run/log" | awk '{print $2}')"

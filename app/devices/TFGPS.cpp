@@ -1,6 +1,7 @@
 #include "app/devices/TFGPS.h"
 
 #include "app/widgets/TColorBox.h"
+#include "app/widgets/ValueMark.h"
 #include "settings/PortPageSettings.h"
 
 #include "platform/Dialogs.h"
@@ -205,7 +206,7 @@ void TFGPS::buildPortPages() {
             if (i == 0) {
                 *p.device = named(new QLabel(group), p.deviceName);
                 // A status text, not a caption: the translation walk passes it by.
-                (*p.device)->setProperty("designClass", QStringLiteral("TPanel"));
+                MarkAsValue(*p.device);
                 portForm->addRow(QString(), *p.device);
             }
         }
@@ -236,7 +237,7 @@ void TFGPS::buildPortPages() {
     eSBESFormat->setMaxLength(int(256));
     SBESFormatInfo = named(new QLabel(SBESMessage), "SBESFormatInfo");
     SBESFormatInfo->setWordWrap(true);
-    SBESFormatInfo->setProperty("designClass", QStringLiteral("TPanel"));
+    MarkAsValue(SBESFormatInfo);
     messageLayout->addRow(label(QStringLiteral("Message"), SBESMessage, "cSBESMessage"),
                           cSBESMessage);
     messageLayout->addRow(label(QStringLiteral("Format"), SBESMessage, "eSBESFormat"), eSBESFormat);

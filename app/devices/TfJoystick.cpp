@@ -1,6 +1,7 @@
 #include "app/devices/TfJoystick.h"
 
 #include "app/devices/TFGPS.h"
+#include "app/widgets/ValueMark.h"
 
 #include "platform/ErrorBoundary.h"
 #include "platform/NumberText.h"
@@ -23,7 +24,7 @@ TfJoystick::TfJoystick(const TFGPS* deviceSettings, QWidget* parent)
     pBattery = new QLabel(this);
     pBattery->setObjectName(QStringLiteral("pBattery"));
     // A panel whose caption is the battery value: never translated.
-    pBattery->setProperty("designClass", QStringLiteral("TPanel"));
+    MarkAsValue(pBattery);
     pBattery->setGeometry(0, 0, 131, 41);
     pBattery->setAlignment(Qt::AlignCenter);
     pBattery->setFrameShape(QFrame::Panel);

@@ -14,6 +14,7 @@
 #include "app/translation/Captions.h"
 #include "app/widgets/TFMsg.h"
 #include "app/widgets/TfTheme.h"
+#include "app/widgets/ValueMark.h"
 #include "language/TTavrinTranslation.h"
 
 #include <QAction>
@@ -148,8 +149,7 @@ void TranslateComponent(QObject* component) {
     if (!FirstVisit(component))
         return;
     const QString designClass = DesignClass(component);
-    const bool passedBy =
-        designClass == QLatin1String("TRadioGroup") || designClass == QLatin1String("TPanel");
+    const bool passedBy = IsValue(component) || designClass == QLatin1String("TRadioGroup");
     if (auto* menu = qobject_cast<QMenu*>(component)) {
         visited->remove(menu);
         TranslateMenuItem(menu);

@@ -3,6 +3,7 @@
 #include "app/widgets/DesignedColours.h"
 
 #include "app/ntrip/NtripWindowLinks.h"
+#include "app/widgets/ValueMark.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/DateTimeText.h"
@@ -155,7 +156,7 @@ void TfrmNTRIPSettings::CreateControls() {
     for (QLabel* counter : {lblBytesReceivedValue, lblBytesSentValue}) {
         SetDesignedTextColour(counter, QColor(0, 128, 0));
         // Counters, not captions: the translation walk passes them by.
-        counter->setProperty("designClass", QStringLiteral("TPanel"));
+        MarkAsValue(counter);
     }
 
     btnConnect =

@@ -3,6 +3,7 @@
 #include "app/widgets/DesignedColours.h"
 
 #include "app/runlines/RunlineWindowLinks.h"
+#include "app/widgets/ValueMark.h"
 #include "survey/RunlineGeometry.h"
 
 #include "canvas/TTavrinCanvas.h"
@@ -86,7 +87,7 @@ TfRunline1::TfRunline1(RunlineWindowLinks* links, QWidget* parent)
     lRouteStatus = new QLabel(gbRoute);
     lRouteStatus->setObjectName(QStringLiteral("lRouteStatus"));
     // A status with a count, not a caption: the translation walk passes it by.
-    lRouteStatus->setProperty("designClass", QStringLiteral("TPanel"));
+    MarkAsValue(lRouteStatus);
     bDrawRoute = makeButton(gbRoute, "bDrawRoute", "Draw Route");
     routeLayout->addWidget(lRouteStatus, 1);
     routeLayout->addWidget(bDrawRoute);

@@ -3,6 +3,7 @@
 #include "app/sound_velocity/SoundVelocityLinks.h"
 #include "app/sound_velocity/TfSVPGraph.h"
 #include "app/widgets/TLabeledEdit.h"
+#include "app/widgets/ValueMark.h"
 #include "language/TTavrinTranslation.h"
 
 #include "platform/AppPaths.h"
@@ -158,7 +159,7 @@ TfSVP::TfSVP(SoundVelocityLinks* links, QWidget* parent)
     lColumnInUse->setObjectName(QStringLiteral("lColumnInUse"));
     lColumnInUse->setGeometry(208, 338, 380, 24);
     // A status line with depths and a time, not a caption: the translation walk passes it by.
-    lColumnInUse->setProperty("designClass", QStringLiteral("TPanel"));
+    MarkAsValue(lColumnInUse);
     bSaveClose = new QPushButton(QStringLiteral("Save && Close"), this);
     bSaveClose->setObjectName(QStringLiteral("bSaveClose"));
     bSaveClose->setGeometry(600, 334, 98, 30);

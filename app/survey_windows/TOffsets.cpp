@@ -16,6 +16,7 @@
 #include "platform/TimeZoneOffset.h"
 
 #include "app/survey_windows/SurveyStateAccess.h"
+#include "app/widgets/ValueMark.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -167,7 +168,7 @@ void TOffsets::buildControls() {
     time = new QLabel(QStringLiteral("Time"), this);
     time->setObjectName(QStringLiteral("time"));
     // A clock, not a caption: the translation walk passes it by.
-    time->setProperty("designClass", QStringLiteral("TPanel"));
+    MarkAsValue(time);
     form->addWidget(time, row++, 1);
 
     // The numeric fields are checked when left; a click on any field brings up the on-screen

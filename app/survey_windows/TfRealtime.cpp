@@ -4,6 +4,7 @@
 #include "app/widgets/DesignedColours.h"
 #include "app/widgets/KeptFaceGroupBox.h"
 #include "app/widgets/ToolIcons.h"
+#include "app/widgets/ValueMark.h"
 
 #include "platform/DataPaths.h"
 #include "platform/Dialogs.h"
@@ -52,7 +53,7 @@ QGroupBox* DepthFrame(QWidget* parent, const char* name, const char* caption, QL
     value = new QLabel(QStringLiteral("---"), frame);
     value->setObjectName(QString::fromLatin1(valueName));
     // A value set while running, not a caption: the translation walk passes it by.
-    value->setProperty("designClass", QStringLiteral("TPanel"));
+    MarkAsValue(value);
     value->setAlignment(Qt::AlignCenter);
     QFont font(QStringLiteral("Liberation Mono"));
     font.setPixelSize(52);
@@ -109,7 +110,7 @@ TfRealtime::TfRealtime(RealtimeWindowLinks* links, QWidget* parent)
         grid->addWidget(new QLabel(QString::fromLatin1(caption), GPSGroupBox), row, 0);
         value = new QLabel(QStringLiteral("---"), GPSGroupBox);
         value->setObjectName(QString::fromLatin1(name));
-        value->setProperty("designClass", QStringLiteral("TPanel"));
+        MarkAsValue(value);
         grid->addWidget(value, row++, 1);
     };
     addPair("Fix Type", Fixed, "Fixed");

@@ -68,7 +68,6 @@ TfTranslationEditor::TfTranslationEditor(QWidget* parent) : QWidget(parent, Qt::
 
     PanelTop = new QWidget(this);
     PanelTop->setObjectName(QStringLiteral("PanelTop"));
-    PanelTop->setProperty("designClass", QStringLiteral("TPanel"));
     PanelTop->setFixedHeight(41);
     auto* top = new QHBoxLayout(PanelTop);
     LabelLanguage = new QLabel(QStringLiteral("Edit Language:"), PanelTop);
@@ -102,7 +101,6 @@ TfTranslationEditor::TfTranslationEditor(QWidget* parent) : QWidget(parent, Qt::
 
     PanelBottom = new QWidget(this);
     PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
-    PanelBottom->setProperty("designClass", QStringLiteral("TPanel"));
     PanelBottom->setFixedHeight(41);
     auto* bottom = new QHBoxLayout(PanelBottom);
     edNewKey = new QLineEdit(PanelBottom);

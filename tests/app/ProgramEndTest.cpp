@@ -384,12 +384,13 @@ enum FullDiskEnd {
 };
 
 // Starts the built program with its HOME (its data folders, its events log, the day's project
-// folder) on the small file system at `disk`, fills that file system once the main window is
-// made, sends `signalNumber` and waits for the end five seconds at most. Runs in the child of
-// RunOnASmallFileSystem: plain system calls only, the environment made before the fork.
+// folder) on the small file system at `disk`, fills that file system once the program has
+// started (the operator's hand in it makes `started` when the main window is shown and the event
+// loop runs), sends `signalNumber` and waits for the end five seconds at most. Runs in the child
+// of RunOnASmallFileSystem: plain system calls only, the environment made before the fork.
 int EndTheProgramOnAFullDisk(const std::string& program, const std::string& disk,
                              char* const* environment, const std::string& standardError,
-                             int signalNumber) {
+                             const std::string& started, int signalNumber) {
     using Clock = std::chrono::steady_clock;
     const std::string home = disk + "/home";
     std::error_code error;
@@ -420,14 +421,8 @@ int EndTheProgramOnAFullDisk(const std::string& program, const std::string& disk
         ended = ended || ::waitpid(pid, &status, WNOHANG) == pid;
         return ended;
     };
-    const bool made = waitFor(
-        [&] {
-            return endedNow() ||
-                   !RunningProgram::findUnder(home + "/WJT", [](const fs::path& path) {
-                        return path.filename() == "MP4";
-                    }).empty();
-        },
-        std::chrono::seconds(30));
+    const bool made = waitFor([&] { return endedNow() || ::access(started.c_str(), F_OK) == 0; },
+                              std::chrono::seconds(30));
     if (!made || ended) {
         if (!ended) {
             ::kill(pid, SIGKILL);
@@ -458,10 +453,19 @@ TEST(ProgramEndBySignal, OnAFullDiskEachEndSignalEndsTheRealProgramWithinSeconds
         std::vector<std::string> variables;
         for (const QString& variable : QProcessEnvironment::systemEnvironment().toStringList())
             if (!variable.startsWith(QStringLiteral("HOME=")) &&
-                !variable.startsWith(QStringLiteral("QT_QPA_PLATFORM=")))
+                !variable.startsWith(QStringLiteral("QT_QPA_PLATFORM=")) &&
+                !variable.startsWith(QStringLiteral("LD_PRELOAD=")) &&
+                !variable.startsWith(QStringLiteral("ASAN_OPTIONS=")))
                 variables.push_back(variable.toStdString());
         variables.push_back("HOME=" + disk + "/home");
         variables.push_back("QT_QPA_PLATFORM=offscreen");
+        // The operator's hand, to tell when the program has started (outside the small disk).
+        const std::string started = program.folder() + "/started";
+        variables.push_back(std::string("LD_PRELOAD=") + OPERATOR_LIBRARY);
+        variables.push_back("TAVRIN_OPERATOR_STARTED=" + started);
+        // A build with the address sanitizer would refuse a library loaded before its own.
+        variables.push_back("ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS").toStdString() +
+                            ":verify_asan_link_order=0");
         std::vector<char*> environment;
         for (std::string& variable : variables)
             environment.push_back(variable.data());
@@ -470,7 +474,7 @@ TEST(ProgramEndBySignal, OnAFullDiskEachEndSignalEndsTheRealProgramWithinSeconds
 
         const int code = RunOnASmallFileSystem(disk, "2m", [&] {
             return EndTheProgramOnAFullDisk(programFile, disk, environment.data(), standardError,
-                                            signalNumber);
+                                            started, signalNumber);
         });
         if (code == kCannotMountASmallFileSystem)
             GTEST_SKIP() << "no file system of a limited size can be mounted here";

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <filesystem>
@@ -261,6 +262,53 @@ TEST_F(ProjectFileCommands, ATruncatedLastAutoSaveIsReportedOnceAtStart) {
         errorsShown()[0].startsWith(QString::fromStdString("Open failed: " + expectedName())));
     EXPECT_TRUE(FNav->fcad->Shapes.empty());
     EXPECT_TRUE(LastLoadedFile.empty());
+}
+
+// A damaged auto-save at start: the program comes up with an empty map and the rest of the last
+// session (the map view, the screenshot interval), and the surveyor is told once, on the screen
+// and in the events log, which file was not loaded and why.
+TEST_F(ProjectFileCommands, ADamagedLastProjectAtStartIsToldAndTheProgramStartsWithAnEmptyMap) {
+    const struct {
+        const char* damage;
+        std::string bytes;
+    } cases[] = {
+        {"the compressed drawing is damaged", std::string("WJT1\x78\x9c", 6) + "not deflate"},
+        {"the file holds no drawing", "written over by another program\n"},
+        {"a polyline cut short", "LAYER Default\nPOLYLINE 0 3\n1 2\n"},
+    };
+    const QString file = TestEnvironment::home() + "/damaged.wjt";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        {
+            QFile damaged(file);
+            ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+            damaged.write(c.bytes.data(), qint64(c.bytes.size()));
+        }
+        writeSetting("FILE", "Last File Saved       ", file);
+        writeSetting("CANVAS", "GridAutoScale", "0");
+        writeSetting("CANVAS", "DepthSpeedDisplayMode", "1");
+        writeSetting("SCREENSHOT", "Interval", "5");
+        dialogs().clear();
+        const size_t loggedBefore = FileText(EventsLogPath()).size();
+
+        start();
+        EXPECT_TRUE(FNav->isVisible());
+        EXPECT_TRUE(Offsets->isVisible());
+        EXPECT_TRUE(FNav->fcad->Shapes.empty());
+        EXPECT_NE(FNav->fcad->LayerFindByName("track_fix"), -1);
+        EXPECT_EQ(FNav->windowTitle(), QStringLiteral("Tavrin Iskandil Masasi - "));
+        EXPECT_FALSE(FNav->fcad->GridAutoScale);
+        EXPECT_EQ(FNav->fcad->DepthSpeedDisplayMode, 1);
+        EXPECT_EQ(FNav->tScreenshot->interval(), 5000);
+        ASSERT_EQ(errorsShown().size(), 1u);
+        EXPECT_TRUE(errorsShown()[0].startsWith("Open failed: " + file))
+            << errorsShown()[0].toStdString();
+        EXPECT_NE(FileText(EventsLogPath())
+                      .substr(loggedBefore)
+                      .find("Open failed: " + file.toStdString()),
+                  std::string::npos);
+        DestroyApplicationWindows();
+    }
 }
 
 TEST_F(ProjectFileCommands, ARefusedOpenKeepsTheTitle) {

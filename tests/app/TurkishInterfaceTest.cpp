@@ -17,6 +17,7 @@
 #include "app/translation/Captions.h"
 #include "app/widgets/TFMsg.h"
 #include "app/widgets/TfTheme.h"
+#include "app/widgets/ValueMark.h"
 #include "language/LanguageFile.h"
 #include "platform/AppPaths.h"
 #include "platform/FileIO.h"
@@ -168,7 +169,7 @@ TEST_F(TurkishInterface, NoWalkedWindowShowsAnEnglishCaptionWithoutATurkishEntry
     for (const auto& [widget, shown] : ShownTexts()) {
         if (!walked.contains(widget->window()))
             continue;
-        if (widget->property("designClass").toString() == QLatin1String("TPanel"))
+        if (IsValue(widget))
             continue;
         const QString caption =
             qobject_cast<QLabel*>(widget) ? CaptionOf(static_cast<QLabel*>(widget)) : shown;

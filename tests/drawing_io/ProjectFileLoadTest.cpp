@@ -47,6 +47,48 @@ TEST(ProjectFileLoad, ThePlainBodyAndStreamsCompressedAtAnyLevelLoadTheSameDrawi
         EXPECT_EQ(LoadedFingerprint(DataFile(name)), expected) << name;
 }
 
+// The bytes of a file, loaded from memory, give what the file gives: the drawing, or the same
+// refusal with the same reason, in both modes.
+TEST(ProjectFileLoad, AFilesBytesInMemoryLoadAsTheFileDoes) {
+    QTemporaryDir dir;
+    std::string manyPoints = "LAYER Default\n";
+    for (int i = 0; i < 40000; ++i)
+        manyPoints += "POINT 0 0 0\n";
+    ProjectLoadLimits smallShapes;
+    smallShapes.MaxShapeBytes = 1 << 20;
+    const std::string small = ReadBytes(DataFile("small.wjt"));
+    const struct {
+        const char* name;
+        std::string bytes;
+        ProjectLoadLimits limits;
+    } cases[] = {
+        {"small.txt", ReadBytes(DataFile("small.txt")), {}},
+        {"small.wjt", small, {}},
+        {"small-level9.wjt", ReadBytes(DataFile("small-level9.wjt")), {}},
+        {"cut short", small.substr(0, small.size() - 10), {}},
+        {"empty", "", {}},
+        {"no record", "written over by another program\n", {}},
+        {"past the shape budget", Compress(manyPoints, 9), smallShapes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath("survey.wjt");
+        ASSERT_TRUE(WriteBytes(path, c.bytes));
+        for (const int mode : {0, 2}) {
+            FreshCanvas fromFile;
+            BuildSmallDrawing(fromFile);
+            FreshCanvas fromMemory;
+            BuildSmallDrawing(fromMemory);
+            const ProjectFileResult file = CadLoad(fromFile, path, -1, -1, mode, c.limits);
+            const ProjectFileResult memory =
+                CadLoadFromMemory(fromMemory, c.bytes, "survey.wjt", mode, c.limits);
+            EXPECT_EQ(memory.Ok, file.Ok) << "mode " << mode;
+            EXPECT_EQ(memory.Reason, file.Reason) << "mode " << mode;
+            EXPECT_EQ(Fingerprint(fromMemory), Fingerprint(fromFile)) << "mode " << mode;
+        }
+    }
+}
+
 TEST(ProjectFileLoad, AReplacingLoadKeepsLayerNamesIdsAndShapeOrderWithNewIdsFromOne) {
     CanvasModel original;
     BuildSmallDrawing(original);

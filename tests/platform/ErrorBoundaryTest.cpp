@@ -1,10 +1,14 @@
 #include "platform/ErrorBoundary.h"
+#include "platform/DataPaths.h"
+#include "platform/EventLog.h"
+#include "platform/FileIO.h"
 #include "platform/ManualClock.h"
 #include "platform/RepeatedErrorGuard.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -25,6 +29,30 @@ TEST_F(ErrorBoundaryTest, ExceptionIsShownAndEndsTheHandler) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Error);
     EXPECT_EQ(dialogs.messages[0].text, "'abc' is not a valid floating point value");
+}
+
+// A step no operator asked for is told on the screen and, for when the message is gone, in the
+// day's events log; a silent abort is told nowhere.
+TEST_F(ErrorBoundaryTest, AnUnaskedStepsErrorIsShownAndLoggedAfterWhatFailed) {
+    std::filesystem::create_directories(LogFolder);
+    const auto logged = [] { return ReadWholeFile(EventsLogPath()).value_or(""); };
+    const std::string before = logged();
+    EXPECT_FALSE(ErrorBoundary::runAndLog(QStringLiteral("The last session is not restored"),
+                                          [] { throw std::runtime_error("no room for the map"); }));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(dialogs.messages[0].text, "The last session is not restored: no room for the map");
+    const std::string entry = logged().substr(before.size());
+    EXPECT_TRUE(entry.starts_with("\nAuto Event:\t")) << entry;
+    EXPECT_TRUE(entry.ends_with("\tThe last session is not restored: no room for the map"))
+        << entry;
+
+    dialogs.clear();
+    const std::string afterError = logged();
+    EXPECT_FALSE(ErrorBoundary::runAndLog(QStringLiteral("Step"), [] { Abort(); }));
+    EXPECT_TRUE(ErrorBoundary::runAndLog(QStringLiteral("Step"), [] {}));
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(logged(), afterError);
 }
 
 TEST_F(ErrorBoundaryTest, SilentAbortEndsQuietly) {

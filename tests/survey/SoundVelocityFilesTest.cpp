@@ -114,6 +114,24 @@ TEST(SoundVelocityFiles, DropsOneCarriageReturnAndKeepsEveryLatin1Byte) {
     EXPECT_EQ(lines, (std::vector<std::string>{"a\r", "b\xc3\xa7\xc3\xbc", "last"}));
 }
 
+// A file's bytes already read come out as the file does, refusals naming the name given.
+TEST(SoundVelocityFiles, AFilesBytesGiveTheLinesOrTheRefusalOfTheFile) {
+    Folders f;
+    for (const std::string& bytes :
+         {std::string("a\r\r\nb\xe7\xfc\r\nlast"), std::string("1500,1\n\0\x01", 9),
+          std::string("1 1500.2\n2 1500.4\n"), std::string()}) {
+        const std::string path = f.program + "/cast.txt";
+        WriteBytes(path, bytes);
+        std::vector<std::string> fromFile = {"kept"};
+        std::vector<std::string> fromBytes = {"kept"};
+        std::string fileError, bytesError;
+        EXPECT_EQ(TextLinesOf(bytes, path, fromBytes, bytesError),
+                  ReadTextLines(path, fromFile, fileError));
+        EXPECT_EQ(fromBytes, fromFile);
+        EXPECT_EQ(bytesError, fileError);
+    }
+}
+
 TEST(SoundVelocityFiles, AFailedSaveNamesTheFileAndLeavesTheOldFilesWhole) {
     Folders f;
     Lists lists;

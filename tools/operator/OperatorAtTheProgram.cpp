@@ -2,8 +2,11 @@
 // its windows holds work. Loaded into the program with LD_PRELOAD, it waits for the main window,
 // opens the translation editor from the Tools menu, changes the translation of the grid's first
 // key as a person typing would, and writes the key and its new text into the file named by
-// TAVRIN_OPERATOR_REPORT. It knows the program only by the names of its windows and controls;
-// nothing of the program is linked into it.
+// TAVRIN_OPERATOR_REPORT. With TAVRIN_OPERATOR_STARTED it only watches: once the main window is
+// shown and the program's event loop runs, it makes the file that variable names, so that a
+// test ends a program that has started rather than one still making its windows. It knows the
+// program only by the names of its windows and controls; nothing of the program is linked into
+// it.
 
 #include <QAction>
 #include <QApplication>
@@ -21,15 +24,27 @@ QWidget* ShownWindow(const QString& name) {
     return nullptr;
 }
 
-// Written whole under another name first: a reader that sees the report sees all of it.
-void Report(const QString& key, const QString& text) {
-    const QString name = qEnvironmentVariable("TAVRIN_OPERATOR_REPORT");
-    QFile report(name + QStringLiteral(".part"));
-    if (report.open(QIODevice::WriteOnly) &&
-        report.write((key + QLatin1Char('\n') + text).toUtf8()) > 0) {
-        report.close();
-        report.rename(name);
+// Written whole under another name first: a reader that sees the file sees all of it.
+void WriteWhole(const QString& name, const QByteArray& bytes) {
+    QFile file(name + QStringLiteral(".part"));
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) > 0) {
+        file.close();
+        file.rename(name);
     }
+}
+
+void Report(const QString& key, const QString& text) {
+    WriteWhole(qEnvironmentVariable("TAVRIN_OPERATOR_REPORT"),
+               (key + QLatin1Char('\n') + text).toUtf8());
+}
+
+// Called from a tick of the program's event loop: once the main window is shown, the start is
+// over.
+void TellWhenStarted(QTimer* watch) {
+    if (!ShownWindow(QStringLiteral("FNav")))
+        return;
+    watch->stop();
+    WriteWhole(qEnvironmentVariable("TAVRIN_OPERATOR_STARTED"), "started");
 }
 
 // One step a tick, each taken once what it needs stands.
@@ -53,11 +68,15 @@ void Act(QTimer* hand) {
 }
 
 void StartTheOperator() {
-    if (!qEnvironmentVariableIsSet("TAVRIN_OPERATOR_REPORT"))
+    const bool edits = qEnvironmentVariableIsSet("TAVRIN_OPERATOR_REPORT");
+    if (!edits && !qEnvironmentVariableIsSet("TAVRIN_OPERATOR_STARTED"))
         return;
     auto* hand = new QTimer(QCoreApplication::instance());
     hand->setInterval(20);
-    QObject::connect(hand, &QTimer::timeout, hand, [hand] { Act(hand); });
+    if (edits)
+        QObject::connect(hand, &QTimer::timeout, hand, [hand] { Act(hand); });
+    else
+        QObject::connect(hand, &QTimer::timeout, hand, [hand] { TellWhenStarted(hand); });
     hand->start();
 }
 
