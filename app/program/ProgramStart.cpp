@@ -32,6 +32,7 @@
 #include "platform/FormState.h"
 #include "platform/IniFile.h"
 #include "platform/RepeatedErrorGuard.h"
+#include "platform/WindowDialogs.h"
 #include "platform/WindowManagerSync.h"
 #include "platform/WindowsWithinReach.h"
 
@@ -114,8 +115,8 @@ void CreateApplicationWindows() {
     create(fRTCMParsing);
     PlaceFirstShownWindowsClearOfControls();
     WindowsWithinReach::follow([] { return static_cast<QWidget*>(FNav); });
-    Dialogs::openOver([] { return static_cast<QWidget*>(FNav); });
-    Dialogs::keepFileDialogsClearOf([] {
+    WindowDialogs::openOver([] { return static_cast<QWidget*>(FNav); });
+    WindowDialogs::keepFileDialogsClearOf([] {
         if (!FNav || !FNav->pRealtime || !FNav->pRealtime->isVisible())
             return QRect();
         return QRect(FNav->pRealtime->mapToGlobal(QPoint(0, 0)), FNav->pRealtime->size());
@@ -152,8 +153,8 @@ void DestroyApplicationWindows() {
     });
     StopPlacingFirstShownWindows();
     WindowsWithinReach::stop();
-    Dialogs::keepFileDialogsClearOf(nullptr);
-    Dialogs::openOver(nullptr);
+    WindowDialogs::keepFileDialogsClearOf(nullptr);
+    WindowDialogs::openOver(nullptr);
     // The main window's shut-down does not close the sound velocity window: keep its settings.
     if (fSVP)
         ErrorBoundary::run([] { fSVP->SaveSettings(); });
