@@ -1,5 +1,5 @@
-#include "tests/support/TestEnvironment.h"
 #include "tests/support/TestProgram.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "platform/AppPaths.h"
 #include "platform/DataPaths.h"
