@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WindowDialogs.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -16,6 +18,7 @@ inline int RunWidgetBenchmarks(int argc, char** argv,
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication application(argc, argv);
+    WindowDialogs::answerByDefault();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

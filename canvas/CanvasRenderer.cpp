@@ -2,6 +2,7 @@
 
 #include "canvas/MapDisplaySettings.h"
 #include "canvas/RenderPlan.h"
+#include "canvas/ShapePainting.h"
 #include "platform/ColorValue.h"
 
 #include <QFontMetrics>
@@ -35,7 +36,7 @@ void DrawShapes(CanvasModel& model, PaintCanvas& canvas, const WorldView& view,
         }
         if (lastContrast != colour)
             shape->PenFg = lastContrast;
-        shape->Draw(canvas, view.Left, view.Right, view.Top, view.Bottom, width, height);
+        PaintShape(*shape, canvas, view.Left, view.Right, view.Top, view.Bottom, width, height);
         shape->PenFg = colour;
     }
 }

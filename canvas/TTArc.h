@@ -13,8 +13,6 @@ public:
     bool HitTest(double x, double y, double tolerance) const override;
     void UpdateBounds() override;
     bool IsFinite() const override;
-    void Draw(PaintCanvas& canvas, double left, double right, double top, double bottom,
-              int clientWidth, int clientHeight) const override;
 
     // Three points in drawing order.
     double X1 = 0.0;

@@ -1,5 +1,4 @@
 #include "canvas/TTLine.h"
-#include "canvas/PaintCanvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,15 +13,4 @@ void TTLine::UpdateBounds() {
 
 bool TTLine::IsFinite() const {
     return std::isfinite(X1) && std::isfinite(Y1) && std::isfinite(X2) && std::isfinite(Y2);
-}
-
-void TTLine::Draw(PaintCanvas& canvas, double left, double right, double top, double bottom,
-                  int clientWidth, int clientHeight) const {
-    if (!Visible)
-        return;
-    const ShapePixelMap map(left, right, top, bottom, clientWidth, clientHeight);
-    const TPoint a = map(X1, Y1);
-    const TPoint b = map(X2, Y2);
-    canvas.SetPen(DrawColour(), PenWidth);
-    canvas.Line(a.X, a.Y, b.X, b.Y);
 }

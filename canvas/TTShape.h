@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <functional>
 
-class PaintCanvas;
-
 // Type codes of shapes. The same numbers are the tool modes that draw them and the type codes
 // of the drawing files.
 namespace ShapeType {
@@ -56,12 +54,7 @@ public:
     // False when any coordinate or size of the geometry is nan or infinite.
     virtual bool IsFinite() const = 0;
 
-    // Paints the shape for the world window (left, right, top, bottom) shown in a client of
-    // the given size. Sets the pen, brush and font it needs and leaves them set. A hidden
-    // shape draws nothing; a selected one draws in red.
-    virtual void Draw(PaintCanvas& canvas, double left, double right, double top, double bottom,
-                      int clientWidth, int clientHeight) const = 0;
-    // Red when selected, else the pen colour.
+    // The colour it is painted in (PaintShape): red when selected, else the pen colour.
     uint32_t DrawColour() const { return Selected ? 0x0000FFu : PenFg; }
 
     int32_t Id = 0;

@@ -1,5 +1,4 @@
 #include "canvas/TTText.h"
-#include "canvas/PaintCanvas.h"
 
 #include <cmath>
 
@@ -24,21 +23,4 @@ void TTText::Rotate(double angle, double, double) {
 
 bool TTText::IsFinite() const {
     return std::isfinite(X) && std::isfinite(Y) && std::isfinite(Rotation) && std::isfinite(Height);
-}
-
-void TTText::Draw(PaintCanvas& canvas, double left, double right, double top, double bottom,
-                  int clientWidth, int clientHeight) const {
-    if (!Visible || DisplayText.isEmpty())
-        return;
-    const TPoint anchor = ShapePixelMap(left, right, top, bottom, clientWidth, clientHeight)(X, Y);
-    if (!TextAnchorInReach(anchor.X, anchor.Y, clientWidth, clientHeight))
-        return;
-    canvas.SetFont(FontName, TextPointSize(Height), Bold, Italic);
-    canvas.SetFontColour(TextDrawColour(DrawColour(), Selected, canvas.Background()));
-    canvas.SetBrushStyle(BrushStyle::Clear);
-    canvas.SetFontOrientation(Rotation == 0.0 ? 0 : TruncateToPixel(Rotation * 10.0));
-    const TPoint offset = TextAnchorOffset(Align, Justify, canvas.TextWidth(DisplayText),
-                                           canvas.TextHeight(DisplayText));
-    canvas.TextOut(anchor.X + offset.X, anchor.Y + offset.Y, DisplayText);
-    canvas.SetFontOrientation(0);
 }

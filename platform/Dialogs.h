@@ -2,12 +2,6 @@
 
 #include "platform/DialogProvider.h"
 
-#include <QRect>
-
-#include <functional>
-
-class QWidget;
-
 // The one facade through which the program talks to the operator in dialogs.
 class Dialogs {
 public:
@@ -31,16 +25,6 @@ public:
     // cancelled, `chosen` then untouched.
     static bool chooseColor(uint32_t initial, uint32_t& chosen);
 
-    // The window dialogs open centred on when no window of the program is active (the main
-    // window); an active one is the window the command came from, and they open on it. nullptr:
-    // none.
-    static void openOver(std::function<QWidget*()> window);
-
-    // The part of the screen file dialogs open clear of (the main window's status bar, which
-    // the operator reads all the time), asked for at each opening; an empty rectangle or
-    // nullptr: none.
-    static void keepFileDialogsClearOf(std::function<QRect()> area);
-
     // For an end that cannot wait (a signal, the end of the desktop session): nobody may be
     // there to answer, and the program must end within seconds. While set, no dialog opens and
     // no provider is asked: a message is written to standard error, and a question is written
@@ -48,7 +32,12 @@ public:
     static void setNobodyToAnswer(bool nobody);
     static bool nobodyToAnswer();
 
-    // Installs another provider; nullptr puts Qt's dialogs back. The caller keeps ownership.
+    // Installs another provider; nullptr puts the default back. The caller keeps ownership.
     static void install(DialogProvider* provider);
+    // The provider that answers when no other is installed: in a program with windows, the
+    // windows' own dialogs (WindowDialogs::answerByDefault); until then, and in a program without
+    // windows, nobody answers, as while nobodyToAnswer, with standard error saying so. nullptr
+    // puts nobody back. The caller keeps ownership.
+    static void setDefault(DialogProvider* provider);
     static DialogProvider& provider();
 };

@@ -21,6 +21,7 @@
 #include "platform/AppPaths.h"
 #include "platform/DataPaths.h"
 #include "platform/NumericLocale.h"
+#include "platform/WindowDialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -48,6 +49,7 @@ int main(int argc, char* argv[]) {
     const EntrySettings settings = ReadEntrySettings();
     QApplication application(argc, argv);
     ResetNumericLocale();
+    WindowDialogs::answerByDefault();
     const int result = RunProgramEntry([&] {
         ApplyStartStyle(settings.ThemeStyle);
         QApplication::setApplicationName(QStringLiteral("Tavrin SD"));

@@ -36,6 +36,7 @@
 #include "platform/IniFile.h"
 #include "platform/RepeatedErrorGuard.h"
 #include "platform/SystemErrorText.h"
+#include "platform/WindowDialogs.h"
 #include "platform/WindowManagerSync.h"
 #include "platform/WindowsWithinReach.h"
 
@@ -127,8 +128,8 @@ void CreateApplicationWindows() {
     create(fRTCMParsing);
     PlaceFirstShownWindowsClearOfControls();
     WindowsWithinReach::follow([] { return static_cast<QWidget*>(FNav); });
-    Dialogs::openOver([] { return static_cast<QWidget*>(FNav); });
-    Dialogs::keepFileDialogsClearOf([] {
+    WindowDialogs::openOver([] { return static_cast<QWidget*>(FNav); });
+    WindowDialogs::keepFileDialogsClearOf([] {
         if (!FNav || !FNav->pRealtime || !FNav->pRealtime->isVisible())
             return QRect();
         return QRect(FNav->pRealtime->mapToGlobal(QPoint(0, 0)), FNav->pRealtime->size());
@@ -170,8 +171,8 @@ void DestroyApplicationWindows() {
         AutoEventLog(std::string(kRunEndedWithProgramEntry), EventsLogPath());
     StopPlacingFirstShownWindows();
     WindowsWithinReach::stop();
-    Dialogs::keepFileDialogsClearOf(nullptr);
-    Dialogs::openOver(nullptr);
+    WindowDialogs::keepFileDialogsClearOf(nullptr);
+    WindowDialogs::openOver(nullptr);
     // The main window's shut-down does not close the sound velocity window: keep its settings.
     if (fSVP)
         ErrorBoundary::run([] { fSVP->SaveSettings(); });

@@ -5,6 +5,7 @@
 #include "platform/DataPaths.h"
 #include "platform/NumericLocale.h"
 #include "platform/ProcessMemory.h"
+#include "platform/WindowDialogs.h"
 
 #include <QApplication>
 
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     const EntrySettings settings = ReadEntrySettings();
     QApplication application(argc, argv);
     ResetNumericLocale();
+    WindowDialogs::answerByDefault();
     const int result = RunProgramEntry([&settings] {
         ApplyStartStyle(settings.ThemeStyle);
         QApplication::setApplicationName(QStringLiteral("Tavrin SD"));

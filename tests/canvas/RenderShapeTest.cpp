@@ -76,8 +76,8 @@ TEST(RenderShapeTest, ThickPointMarkersDrawWithAOnePixelOutline) {
     {
         QPainter painter(&image);
         PaintCanvas canvas(painter, White);
-        wide.Draw(canvas, 0, 100, 100, 0, 100, 100);
-        PointAt(50, 50, 5)->Draw(canvas, 0, 100, 100, 0, 100, 100);
+        PaintShape(wide, canvas, 0, 100, 100, 0, 100, 100);
+        PaintShape(*PointAt(50, 50, 5), canvas, 0, 100, 100, 0, 100, 100);
     }
     EXPECT_EQ(BoundsOf(image, Blue), QRect(47, 47, 6, 6));
 }
@@ -401,7 +401,7 @@ QImage PaintScene(const std::vector<std::unique_ptr<TTShape>>& shapes, bool clip
         painter.setClipRect(image.rect()); // a clip takes the painter's own path, collecting
     PaintCanvas canvas(painter, White);
     for (const auto& shape : shapes) {
-        shape->Draw(canvas, 0, 100, 100, 0, 100, 100);
+        PaintShape(*shape, canvas, 0, 100, 100, 0, 100, 100);
         if (oneByOne)
             canvas.Flush();
     }

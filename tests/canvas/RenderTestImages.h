@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/PaintCanvas.h"
+#include "canvas/ShapePainting.h"
 #include "canvas/TTShape.h"
 
 #include <QColor>
@@ -32,7 +33,7 @@ inline QImage DrawShape(const TTShape& shape, double left, double right, double 
     QPainter painter(&image);
     {
         PaintCanvas canvas(painter, background);
-        shape.Draw(canvas, left, right, top, bottom, width, height);
+        PaintShape(shape, canvas, left, right, top, bottom, width, height);
     }
     painter.end();
     return image;

@@ -63,4 +63,26 @@ TEST(Dialogs, WhileNobodyCanAnswerNothingWaitsAndEveryTextGoesToStandardError) {
     dialogs.clear();
 }
 
+// A program without windows (a tool, a test of a library without windows) has no dialogs to
+// fall back on: with none installed, nothing waits for a person and standard error says what
+// was not asked, each question taking the answer that changes nothing.
+TEST(Dialogs, WithoutWindowsNothingIsAskedAndStandardErrorSaysWhat) {
+    Dialogs::setDefault(nullptr);
+    Dialogs::install(nullptr);
+    CapturedStandardError standardError;
+    Dialogs::showWarning(QStringLiteral("A warning"));
+    const bool yes = Dialogs::confirmYesNo(QStringLiteral("Close anyway?"));
+    const QString folder = Dialogs::folderName(QStringLiteral("Choose Folder"), {});
+    const std::string said = standardError.text();
+    Dialogs::install(&TestEnvironment::dialogs());
+
+    EXPECT_FALSE(yes);
+    EXPECT_TRUE(folder.isEmpty());
+    EXPECT_FALSE(Dialogs::nobodyToAnswer());
+    for (const char* part :
+         {"A warning\n", "Not asked, the program has no windows (taken as No): Close anyway?\n",
+          "Not asked, the program has no windows: Choose Folder\n"})
+        EXPECT_NE(said.find(part), std::string::npos) << part << "\nin:\n" << said;
+}
+
 } // namespace
