@@ -76,6 +76,9 @@ void AcquisitionSession::BindPorts() {
     }
     if (sounder_) {
         sounder_->OnNewCommand = std::bind_front(&AcquisitionSession::ZSENSORNewCommand, this);
+        // A sounder port that closes (unplugged, or Stop) sounds no more: its last depth is
+        // not shown as current.
+        sounder_->OnDisconnect = [this](QObject*, int) { core_.SounderDepthNoLongerCurrent(); };
         // The same for the sounder's lines: its reader refuses a line with a NUL.
         sounder_->KeepNulBytes = true;
     }
@@ -340,6 +343,7 @@ void AcquisitionSession::ZSENSORNewCommand(QObject*, const std::string& line) {
 }
 
 void AcquisitionSession::ZSENSORTimeout(QObject*) {
+    core_.SounderDepthNoLongerCurrent();
     display_->Message("Sensor TimeOut.", true);
     display_->SensorSilent();
 }

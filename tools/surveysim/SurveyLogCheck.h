@@ -35,6 +35,10 @@ struct SurveyRecording {
     std::vector<NoPositionSpell> spells;
     bool endedByClose = false;
     bool continued = false;
+    // Its "Connected to GPS on", written as Start opened the receiver's port, before the
+    // sounder's: a row's time is when its sounding came, which may be before "Realtime STARTED"
+    // was written. Empty when not logged (the receiver's port did not open).
+    std::string opened;
 };
 
 // What the survey logs of a generated run must hold, given how the run was set up.
