@@ -57,10 +57,9 @@ protected:
     ::testing::AssertionResult handled(PseudoTerminal& device, const std::string& line,
                                        const std::string& last) {
         static int sent = 0;
-        const std::string mark = (&device == &receiver ? "$GPTXT,SYNC," : "SYNC ") +
-                                 std::to_string(++sent);
-        if (!device.write(DeviceBytes({line}, mark)) ||
-            !WaitUntil([&] { return last == mark; }))
+        const std::string mark =
+            (&device == &receiver ? "$GPTXT,SYNC," : "SYNC ") + std::to_string(++sent);
+        if (!device.write(DeviceBytes({line}, mark)) || !WaitUntil([&] { return last == mark; }))
             return ::testing::AssertionFailure() << "not handled: " << line;
         return ::testing::AssertionSuccess();
     }
@@ -83,16 +82,17 @@ protected:
     // The events log's entry of mark `number`.
     static std::string MarkEntry(int number) {
         const std::string log = ReadWholeFile(EventsLogPath()).value_or("");
-        const std::string start = "\n" + std::string(kEventMarkEntryStart) +
-                                  std::to_string(number) + ",";
+        const std::string start =
+            "\n" + std::string(kEventMarkEntryStart) + std::to_string(number) + ",";
         const size_t at = log.find(start);
         if (at == std::string::npos)
             return "<no entry>";
         return log.substr(at + 1, log.find('\n', at + 1) - at - 1);
     }
     static bool Told(int number) {
-        return FMsg && FMsg->Msg->toPlainText().contains(
-                           QStringLiteral("Event %1 marked without a current GNSS position").arg(number));
+        return FMsg &&
+               FMsg->Msg->toPlainText().contains(
+                   QStringLiteral("Event %1 marked without a current GNSS position").arg(number));
     }
 };
 
@@ -170,9 +170,8 @@ TEST_F(NothingStaleShown, AMarkWithoutACurrentPositionIsLoggedWithoutOneAndNotDr
     const PositionRecord& record = FNav->Acquisition->Core().Position;
     EXPECT_DOUBLE_EQ(FNav->fcad->EventLabels[0].X, record.Easting);
     EXPECT_DOUBLE_EQ(FNav->fcad->EventLabels[0].Y, record.Northing);
-    EXPECT_NE(MarkEntry(2).find(",Easting:" + FormatLogFixed(record.Easting, 2) +
-                                ",Northing:" + FormatLogFixed(record.Northing, 2) +
-                                ",True Depth:7.64,"),
+    EXPECT_NE(MarkEntry(2).find(",Easting:" + FormatLogFixed(record.Easting, 2) + ",Northing:" +
+                                FormatLogFixed(record.Northing, 2) + ",True Depth:7.64,"),
               std::string::npos)
         << MarkEntry(2);
     EXPECT_FALSE(Told(2));

@@ -337,6 +337,13 @@ uint64_t PlaceSpells(const std::vector<SurveyRecording>& recordings, const std::
                                     .value_or(Milliseconds(recording.stopped).value_or(0));
         const int64_t opened =
             Milliseconds(recording.opened).value_or(Milliseconds(recording.started).value_or(0));
+        // How far apart the first rows' times lie from the devices' pace: how late the program
+        // took some of their soundings beyond the others.
+        std::vector<int64_t> startLags;
+        for (size_t r = 0; r < rows.size() && r < kEdgeRows; ++r)
+            startLags.push_back(rows[r].first - kSoundingMs * rows[r].second);
+        const auto [leastLag, greatestLag] = EdgeLags(startLags, true);
+        const int64_t startSpread = greatestLag - leastLag;
         // Rows before `from` were written before an earlier spell's line, or with it.
         size_t from = 0;
         for (const NoPositionSpell& spell : recording.spells) {
@@ -377,17 +384,21 @@ uint64_t PlaceSpells(const std::vector<SurveyRecording>& recordings, const std::
                 const size_t j = *with;
                 place(rows[j].second);
                 from = j + 1;
-                // Before a recording's first row nothing tells a lost row from one counted: when
-                // the program wrote the line half a step or more after the first row's sounding
-                // came, the sounding before it may have had the row written with the line.
-                if (j == 0 && *told - rows[j].first >= kSoundingMs / 2)
-                    unchecked.push_back(
-                        name + ": sounding " + std::to_string(sounding(rows[j].second - 1)) +
-                        ", just before its first row (sounding " +
-                        std::to_string(sounding(rows[j].second)) + "), which came " +
-                        std::to_string(*told - rows[j].first) + " ms before " + line +
-                        " was written: whether its row came with the line "
-                        "and was lost, the row times cannot tell");
+                // Before a recording's first row no row tells a lost one from a sounding
+                // counted: when one more sounding before the spell's may have come after the
+                // ports opened (within half a step and the rows' spread), the row written with
+                // the line may have been the one before this row, lost, and the spell one
+                // sounding earlier.
+                if (j == 0 && rows[0].first - kSoundingMs * (count + 1) >=
+                                  opened - startSpread - kSoundingMs / 2)
+                    unchecked.push_back(name + ": sounding " +
+                                        std::to_string(sounding(rows[0].second - 1)) +
+                                        ", just before its first row (sounding " +
+                                        std::to_string(sounding(rows[0].second)) +
+                                        "), read about when the ports opened, before " + line +
+                                        " was written: whether it is one of those counted or its "
+                                        "row came with the line and was lost, the row times "
+                                        "cannot tell");
             } else if (after < rows.size()) {
                 // The row written with the line is missing, and those after it up to the first
                 // row there is, by the time between them.
