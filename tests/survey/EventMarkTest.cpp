@@ -81,7 +81,9 @@ TEST_F(EventMarkTest, AnUnreadableCounterStartsAtOne) {
 
 TEST_F(EventMarkTest, ALogThatCannotBeWrittenIsReportedAndTheMarkStays) {
     std::filesystem::create_directories(log); // a folder in the log's place
-    const EventMarkResult result = AddEventMark(canvas, settings, log, {});
+    EventMarkValues values;
+    values.place = EventMarkPlace{512000.5, 4500000.25, 12.5};
+    const EventMarkResult result = AddEventMark(canvas, settings, log, values);
     EXPECT_FALSE(result.logged);
     EXPECT_NE(result.error.find("Event 1 was not written"), std::string::npos);
     EXPECT_EQ(canvas.EventLabels.size(), 1u);
