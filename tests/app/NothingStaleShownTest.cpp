@@ -8,34 +8,18 @@
 #include "canvas/MapDisplaySettings.h"
 #include "canvas/RenderPlan.h"
 #include "platform/EventLog.h"
-#include "platform/ManualClock.h"
 #include "platform/NumberText.h"
 #include "tests/support/EventLoopWait.h"
 #include "tools/devsim/DeviceScript.h"
 
-#include <QDir>
 #include <QPlainTextEdit>
 
 #include <cstdio>
 
 namespace {
 
-class NothingStaleShown : public MainWindowSurvey {
+class NothingStaleShown : public MainWindowSurveyOnAManualClock {
 protected:
-    ManualClock clock{{2024, 6, 11, 10, 0, 0, 0}, 100000};
-
-    void SetUp() override {
-        MainWindowSurvey::SetUp();
-        Clock::install(&clock);
-        BuildDataPaths();
-        QDir(QString::fromStdString(LogFolder + "..")).removeRecursively();
-    }
-    void TearDown() override {
-        MainWindowSurvey::TearDown();
-        Clock::install(nullptr);
-        BuildDataPaths();
-    }
-
     // An RTK fix `metres` north of the survey's start, as the receiver sends it.
     static std::string Gga(double metres) {
         char ns = 'N', ew = 'E';

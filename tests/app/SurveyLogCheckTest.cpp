@@ -295,6 +295,12 @@ LocalDateTime After(LocalDateTime start, int64_t milliseconds) {
     return clock.now();
 }
 
+// The first fault when one sounding is lost beside the six counted as not logged.
+const std::string OneLostNoneOfSixStandsForIt =
+    "1 soundings played while recording (from Realtime STARTED to STOPPED) are not logged, and "
+    "none of the 6 the events log counted as not logged (each placed where its spell ended) "
+    "stands for them\n";
+
 // A day of three recordings, each pressed Start 25 ms before the sounding its first row holds
 // and Stop 25 ms after its last, as `--check` finds it in the day's folder: the survey log, the
 // simple XYZ log, the geodesy log and the events log.
@@ -327,10 +333,21 @@ struct DayOfThreeRecordings : ::testing::Test {
     }
 
     // Tells that the `soundings` before sounding `row` were read without a position: the program
-    // writes it just before the row it logs next.
-    void tellSpell(long row, int soundings) {
-        told.push_back({row * 50, "Soundings not logged without a GNSS position: " +
-                                      std::to_string(soundings)});
+    // writes it just before the row it logs next, `late` ms after that row's sounding came.
+    void tellSpell(long row, int soundings, int64_t late = 0) {
+        told.push_back({row * 50 + late, "Soundings not logged without a GNSS position: " +
+                                             std::to_string(soundings)});
+    }
+
+    // Each recording began without a position: the sounding read as its ports opened, played
+    // before Realtime STARTED, was not logged; and recording 1 lost its position for three
+    // soundings, 47 to 49. Tells the four spells and returns the logs without those rows.
+    Logs spellsTold(int64_t late = 0) {
+        for (const auto& [first, last] : recordings)
+            tellSpell(first, 1, late);
+        tellSpell(50, 3, late);
+        const Logs lost49 = without(49), lost48 = without(48, &lost49);
+        return without(47, &lost48);
     }
 
     SurveyDayCheck check(const Logs& checked, bool notLoggedFromEventsLog = false) {
@@ -450,22 +467,12 @@ TEST_F(DayOfThreeRecordings, ARowLostAtTheFirstOrLastEdgeOfARecordingIsAFault) {
 }
 
 TEST_F(DayOfThreeRecordings, EachSpellWithoutAPositionStandsOnlyForTheSoundingsBeforeItsRow) {
-    // Each recording began without a position: the sounding read as its ports opened, played
-    // before Realtime STARTED, was not logged; and recording 1 lost its position for three
-    // soundings, 47 to 49.
-    for (const auto& [first, last] : recordings)
-        tellSpell(first, 1);
-    tellSpell(50, 3);
-    const Logs lost49 = without(49), lost48 = without(48, &lost49);
-    const Logs spelled = without(47, &lost48);
+    const Logs spelled = spellsTold();
     const SurveyDayCheck whole = check(spelled, true);
     EXPECT_EQ(Joined(whole.faults), "");
     EXPECT_EQ(Joined(whole.notChecked), RtkColumnsNotChecked);
 
-    const std::string header =
-        "1 soundings played while recording (from Realtime STARTED to "
-        "STOPPED) are not logged, and none of the 6 the events log counted "
-        "as not logged (each placed where its spell ended) stands for them\n";
+    const std::string& header = OneLostNoneOfSixStandsForIt;
     const struct {
         long lost;
         const char* said;
@@ -504,26 +511,15 @@ TEST_F(DayOfThreeRecordings, EachSpellWithoutAPositionStandsOnlyForTheSoundingsB
 // Realtime STARTED was written. The check goes by the order and room of the rows, not by how
 // close the times of writing lie, and still finds a row taken out.
 TEST_F(DayOfThreeRecordings, ALateProgramPassesAndARowTakenOutIsStillFound) {
-    const auto tellAt = [&](int64_t at, int soundings) {
-        told.push_back(
-            {at, "Soundings not logged without a GNSS position: " + std::to_string(soundings)});
-    };
-    for (const auto& [first, last] : recordings)
-        tellAt(first * 50 + 70, 1);
-    tellAt(50 * 50 + 70, 3);
+    const Logs spelled = spellsTold(70);
     for (auto& line : told)
         if (line.first == 150 * 50 - 25 && line.second == "Realtime STARTED")
             line.first = 150 * 50 + 10;
-    const Logs lost49 = without(49), lost48 = without(48, &lost49);
-    const Logs spelled = without(47, &lost48);
     const SurveyDayCheck whole = check(spelled, true);
     EXPECT_EQ(Joined(whole.faults), "");
     EXPECT_EQ(Joined(whole.notChecked), RtkColumnsNotChecked);
 
-    const std::string header =
-        "1 soundings played while recording (from Realtime STARTED to STOPPED) are not logged, "
-        "and none of the 6 the events log counted as not logged (each placed where its spell "
-        "ended) stands for them\n";
+    const std::string& header = OneLostNoneOfSixStandsForIt;
     // The row written with the middle spell's line: a sounding of its room is lost.
     EXPECT_EQ(Joined(check(without(50, &spelled), true).faults),
               header + "recording 1: sounding 47, between its rows of soundings 46 and 48, is "
