@@ -215,6 +215,11 @@ bool AcquisitionSession::Start() {
 }
 
 void AcquisitionSession::Stop() {
+    // What the devices sent before Stop is handled before their ports close, as the program's
+    // close does: a busy program delays a line, it does not drop it.
+    for (TTavrinSerialGPS* port : {gnss_.data(), sounder_.data()})
+        if (port && port->Connected)
+            port->PollPort();
     if (gnss_)
         gnss_->Close();
     if (sounder_)
