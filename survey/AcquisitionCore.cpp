@@ -57,6 +57,8 @@ void AcquisitionCore::BeginRun(const SetupValues& setup, const GeodeticSnapshot&
     State.CopiedOffsetC = setup.OffsetC;
     State.CopiedTideHeight = setup.TideHeight;
     Position = PositionRecord{};
+    // A depth of an earlier run is not where this one begins.
+    State.SounderDepthCurrent = false;
     geodetic_ = geodetic;
     projector_ = std::make_unique<GridProjector>(geodetic);
     // The writer of the earlier runs: rows of theirs that still wait go first.
@@ -301,6 +303,12 @@ void AcquisitionCore::GnssPortClosed() {
     Position.PortClosed = true;
 }
 
+void AcquisitionCore::SounderDepthNoLongerCurrent() {
+    State.SounderDepthCurrent = false;
+    // Nor is it a new depth for the echogram.
+    State.NewDepthPending = false;
+}
+
 void AcquisitionCore::endNoPositionSpell() {
     if (notLoggedInSpell_ > 0 && eventLog_)
         eventLog_("Soundings not logged without a GNSS position: " +
@@ -330,6 +338,9 @@ SounderLineOutcome AcquisitionCore::SounderLine(const std::string& line,
                                                 const SounderLineInput& input) {
     SounderLineOutcome outcome;
     const uint64_t now = Clock::tickCount();
+    // The row's time is when its sounding came, not when the row was written: the events-log
+    // line that ends a spell without a position is written in between.
+    const LocalDateTime taken = Clock::now();
     State.LastSensorTick = now;
     State.SensorSilenceReported = false;
     if (!State.EchogramActive) {
@@ -344,6 +355,7 @@ SounderLineOutcome AcquisitionCore::SounderLine(const std::string& line,
     const SounderType type = *SounderTypeFromName(input.TypeName);
     if (!reading.Valid) {
         outcome.Taken = true;
+        State.SounderDepthCurrent = true;
         State.TrueDepthHigh = 0;
         State.TrueDepthLow = 0;
         return outcome;
@@ -366,6 +378,7 @@ SounderLineOutcome AcquisitionCore::SounderLine(const std::string& line,
     outcome.Taken = true;
     outcome.Valid = true;
     outcome.Battery = reading.Battery;
+    State.SounderDepthCurrent = true;
     State.TrueDepthHigh = depths.TrueHigh;
     State.TrueDepthLow = depths.TrueLow;
     State.NewDepthPending = true;
@@ -392,7 +405,7 @@ SounderLineOutcome AcquisitionCore::SounderLine(const std::string& line,
     endNoPositionSpell();
 
     SurveyLogRow row;
-    row.Time = Clock::now();
+    row.Time = taken;
     row.Latitude = Position.Latitude;
     row.Longitude = Position.Longitude;
     row.Easting = Position.Easting;

@@ -117,6 +117,10 @@ public:
     void GnssPortClosed();
 
     SounderLineOutcome SounderLine(const std::string& line, const SounderLineInput& input);
+    // The sounder's last depth is no longer where the boat is: its silence was reported, or its
+    // port went away. No depth label is added and no read-out shows it as current until the next
+    // sounding of the type.
+    void SounderDepthNoLongerCurrent();
 
     const GridProjector* Projector() const { return projector_.get(); }
     const std::optional<GeodeticSnapshot>& Geodetic() const { return geodetic_; }

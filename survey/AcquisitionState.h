@@ -43,6 +43,10 @@ struct AcquisitionState {
     double TrueDepthHigh = 0;
     double TrueDepthLow = 0;
     bool NewDepthPending = false;
+    // The depths above are the sounder's current ones: set by each sounding of the type, cleared
+    // at Start and by AcquisitionCore::SounderDepthNoLongerCurrent (the sounder's silence
+    // reported, its port gone). While clear, no depth is labelled, read out or logged as current.
+    bool SounderDepthCurrent = false;
 
     // The fix quality the realtime window's GNSS box was last coloured with.
     int PreviousFixQuality = 0;

@@ -12,6 +12,8 @@ namespace {
 
 const QString Section = QStringLiteral("EVENTS");
 const QString NumberKey = QStringLiteral("Event Number");
+// A value the mark does not have, written as a missing depth is.
+constexpr const char* kNoValueText = "---";
 
 std::string MarkTimeText(const LocalDateTime& when) {
     const bool midnight =
@@ -21,13 +23,16 @@ std::string MarkTimeText(const LocalDateTime& when) {
 
 } // namespace
 
-std::string EventMarkEntry(int number, const LocalDateTime& when, double easting, double northing,
-                           const std::string& depthHigh, const std::string& depthLow,
-                           double gridHeading) {
+std::string EventMarkEntry(int number, const LocalDateTime& when,
+                           const std::optional<EventMarkPlace>& place, const std::string& depthHigh,
+                           const std::string& depthLow) {
+    const auto field = [&place](double EventMarkPlace::*value) {
+        return place ? FormatLogFixed((*place).*value, 2) : std::string(kNoValueText);
+    };
     return "\n" + std::string(kEventMarkEntryStart) + std::to_string(number) +
-           ",Date & Time:" + MarkTimeText(when) + ",Easting:" + FormatLogFixed(easting, 2) +
-           ",Northing:" + FormatLogFixed(northing, 2) + ",True Depth:" + depthHigh +
-           ",True Depth:" + depthLow + ",Heading:" + FormatLogFixed(gridHeading, 2);
+           ",Date & Time:" + MarkTimeText(when) + ",Easting:" + field(&EventMarkPlace::easting) +
+           ",Northing:" + field(&EventMarkPlace::northing) + ",True Depth:" + depthHigh +
+           ",True Depth:" + depthLow + ",Heading:" + field(&EventMarkPlace::gridHeading);
 }
 
 EventMarkResult AddEventMark(CanvasModel& canvas, const QString& settingsFile,
@@ -36,16 +41,16 @@ EventMarkResult AddEventMark(CanvasModel& canvas, const QString& settingsFile,
     {
         IniFile ini(settingsFile);
         result.number = ini.readInteger(Section, NumberKey, 0) + 1;
-        canvas.AddEventLabel(values.easting, values.northing, result.number);
+        if (values.place)
+            canvas.AddEventLabel(values.place->easting, values.place->northing, result.number);
         ini.writeInteger(Section, NumberKey, result.number);
         if (!ini.flush()) {
             result.error = "Unable to write to " + settingsFile.toStdString();
             return result;
         }
     }
-    const std::string entry =
-        EventMarkEntry(result.number, Clock::now(), values.easting, values.northing,
-                       values.depthHigh, values.depthLow, values.gridHeading);
+    const std::string entry = EventMarkEntry(result.number, Clock::now(), values.place,
+                                             values.depthHigh, values.depthLow);
     // Through the events log's own writer, so that a mark made while the disk is full waits in
     // memory behind the entries before it instead of being lost or going in out of order.
     std::string whyNot;

@@ -137,9 +137,7 @@ void TFNav::TavrinNTRIPClient1Click() {
     if (ZGPS1 && ZGPS1->Connected) {
         frmNTRIPSettings->SetGpsPort(
             ZGPS1->Handle, QString::fromStdString(TTavrinSerialGPS::PortName(ZGPS1->PortNumber)));
-        frmNTRIPSettings->UpdateVesselPosition(double(ZGPS1->GetLatitude()),
-                                               double(ZGPS1->GetLongitude()),
-                                               double(ZGPS1->GetAltitude()));
+        frmNTRIPSettings->FeedPositionFromReceiver();
     }
     WindowStacking::showInFront(frmNTRIPSettings);
 }

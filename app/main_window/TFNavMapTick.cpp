@@ -12,6 +12,7 @@
 #include "app/survey_windows/TfLatency.h"
 #include "app/survey_windows/TfRealtime.h"
 #include "app/widgets/HandlerBinding.h"
+#include "app/widgets/TFMsg.h"
 #include "canvas/MapDisplaySettings.h"
 #include "canvas/TTLayer.h"
 #include "canvas/TTavrinCanvas.h"
@@ -89,6 +90,10 @@ void TFNav::tMapTimer() {
         const int quality = ZGPS1 ? ZGPS1->GetFixQuality() : 0;
         const int satellites = ZGPS1 ? ZGPS1->GetSatellites() : 0;
         const bool current = IsCurrentPosition(record, now);
+        // The sounder's depths while they are current; after its silence or with its port gone,
+        // none: no label, no depth in the status line, "--.-" in the read-out.
+        const double depthHigh = state.SounderDepthCurrent ? state.TrueDepthHigh : 0.0;
+        const double depthLow = state.SounderDepthCurrent ? state.TrueDepthLow : 0.0;
 
         // A new run, or the first position after a spell without one, starts a new track chain.
         if (state.GnssStartTick != run.SeenGnssStart) {
@@ -122,7 +127,7 @@ void TFNav::tMapTimer() {
         line.antennaHeight = state.AntennaHeight;
         line.tideLabel = tide;
         line.sensorEnabled = FGPS && FGPS->SensorEnabled->isChecked();
-        line.trueDepthHigh = state.TrueDepthHigh;
+        line.trueDepthHigh = depthHigh;
         state.OverlayStatusText = StatusLineText(line);
         state.CurrentFixQuality = quality;
         const bool statusChanged =
@@ -186,11 +191,11 @@ void TFNav::tMapTimer() {
                             TrackSettingsOf(navigation));
 
             // 14. The depth label.
-            if (ShowDepthLabels && state.TrueDepthHigh > 0) {
+            if (ShowDepthLabels && depthHigh > 0) {
                 fcad->SetDepthLabelSettings(ShowDepthLabels, DepthLabelSpacing,
                                             Text(DepthLabelFontName), DepthLabelFontSize,
                                             DepthLabelColor);
-                fcad->AddDepthLabel(state.VesselEasting, state.VesselNorthing, state.TrueDepthHigh);
+                fcad->AddDepthLabel(state.VesselEasting, state.VesselNorthing, depthHigh);
             }
         }
 
@@ -199,7 +204,7 @@ void TFNav::tMapTimer() {
             // The frame's own shown state, set with the sounder type: the realtime window itself
             // is hidden at start and in the compact view, and the map shows the depth all the same.
             const bool lowShown = fRealtime && !fRealtime->DepthFrameLo->isHidden();
-            fcad->SetCurrentDepth(state.TrueDepthHigh, lowShown ? state.TrueDepthLow : 0, true);
+            fcad->SetCurrentDepth(depthHigh, lowShown ? depthLow : 0, true);
         }
         fcad->SetCurrentSpeed(state.SpeedKnots, true);
 
@@ -213,18 +218,26 @@ void TFNav::btEventAddClick() {
     if (!fcad)
         return;
     EventMarkValues values;
+    bool depthCurrent = false;
     if (Acquisition) {
         const AcquisitionState& state = Acquisition->State();
-        values.easting = state.VesselEasting;
-        values.northing = state.VesselNorthing;
-        values.gridHeading = Acquisition->Core().Position.HasGga ? state.GridHeading : 0.0;
+        const PositionRecord& record = Acquisition->Core().Position;
+        // The rule a sounding's row follows: a mark made without a current fix is given none,
+        // neither 0, 0 nor the last place the boat was seen.
+        if (IsCurrentPosition(record, Clock::tickCount()))
+            values.place = EventMarkPlace{record.Easting, record.Northing, state.GridHeading};
+        depthCurrent = state.SounderDepthCurrent;
     }
-    if (fRealtime) {
+    if (fRealtime && depthCurrent) {
         values.depthHigh = fRealtime->lDepthHi->text().toStdString();
         values.depthLow = fRealtime->lDepthLo->text().toStdString();
     }
     const EventMarkResult result =
         AddEventMark(*fcad, AppPaths::settingsFile(), EventsLogPath(), values);
+    if (!values.place && FMsg)
+        FMsg->AddMessage(QStringLiteral("Event %1 marked without a current GNSS position: its "
+                                        "position is logged as --- and it is not drawn on the map")
+                             .arg(result.number));
     if (!result.error.empty())
         Dialogs::showError(Text(result.error));
 }

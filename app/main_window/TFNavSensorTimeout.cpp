@@ -1,5 +1,6 @@
 #include "app/main_window/TFNav.h"
 
+#include "app/survey_windows/AcquisitionSession.h"
 #include "app/survey_windows/TfRealtime.h"
 #include "app/widgets/TFMsg.h"
 
@@ -8,6 +9,8 @@
 #include <QGroupBox>
 
 void TFNav::ZSENSORTimeout(QObject*) {
+    if (Acquisition)
+        Acquisition->Core().SounderDepthNoLongerCurrent();
     const QString text = QStringLiteral("Sensor TimeOut.");
     if (FMsg)
         FMsg->AddMessage(text);

@@ -44,6 +44,10 @@ public:
     void SetGpsPort(std::shared_ptr<SerialChannel> channel, const QString& portName);
     // Degrees and metres; shown and sent to the caster unless the position is typed by hand.
     void UpdateVesselPosition(double latitude, double longitude, double altitude);
+    // The receiver's position for the GGA, only while its port is open and it has a fix: a
+    // no-fix spell hands the caster nothing, never 0, 0. The window's timer feeds it this way
+    // until the map tick does, and the menu command that opens the window the same way.
+    void FeedPositionFromReceiver();
     // One correction block to the separate output port, never waiting more than 20 ms.
     void WriteOutputPort(const void* data, int length);
     void AddLogLine(const QString& text);
@@ -140,8 +144,6 @@ private:
     // The corrections follow the GNSS port: handed over while it is open, taken back once it
     // has closed, whoever opened or closed it.
     void FollowGpsPort();
-    // Feeds the GGA from the receiver until the map tick does.
-    void FeedPositionFromReceiver();
     // Before a password is written, the files that hold it become readable by the owner only.
     void ProtectCredentialFiles();
     // The receiver's position waits here while the window is hidden (laying an edit's text out

@@ -77,6 +77,9 @@ void AcquisitionSession::BindPorts() {
     }
     if (sounder_) {
         sounder_->OnNewCommand = std::bind_front(&AcquisitionSession::ZSENSORNewCommand, this);
+        // A sounder port that closes (unplugged, or Stop) sounds no more: its last depth is
+        // not shown as current.
+        sounder_->OnDisconnect = [this](QObject*, int) { core_.SounderDepthNoLongerCurrent(); };
         // The same for the sounder's lines: its reader refuses a line with a NUL.
         sounder_->KeepNulBytes = true;
     }
@@ -213,6 +216,11 @@ bool AcquisitionSession::Start() {
 }
 
 void AcquisitionSession::Stop() {
+    // What the devices sent before Stop is handled before their ports close, as the program's
+    // close does: a busy program delays a line, it does not drop it.
+    for (TTavrinSerialGPS* port : {gnss_.data(), sounder_.data()})
+        if (port && port->Connected)
+            port->PollPort();
     if (gnss_)
         gnss_->Close();
     if (sounder_)
@@ -341,6 +349,7 @@ void AcquisitionSession::ZSENSORNewCommand(QObject*, const std::string& line) {
 }
 
 void AcquisitionSession::ZSENSORTimeout(QObject*) {
+    core_.SounderDepthNoLongerCurrent();
     display_->Message("Sensor TimeOut.", true);
     display_->SensorSilent();
 }

@@ -6,6 +6,7 @@
 #include "platform/EventLog.h"
 #include "platform/FileIO.h"
 #include "platform/IniFile.h"
+#include "platform/SerialChannel.h"
 #include "positioning/gnss/NmeaChecksum.h"
 #include "positioning/gnss/TavrinSerialGPS.h"
 #include "survey/MapTimerDrawingPause.h"
@@ -19,6 +20,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <poll.h>
 
 #include <filesystem>
 #include <memory>
@@ -292,6 +295,23 @@ TEST_F(Session, EverySoundingIsLoggedOnceWithTheFixOfItsTime) {
     EXPECT_NE(std::find(windows.events.begin(), windows.events.end(),
                         "Soundings not logged without a GNSS position: 1"),
               windows.events.end());
+}
+
+// A sounding that came while the program was busy, just before Stop was pressed, is handled
+// before the ports close: a busy program delays a line, it does not drop it.
+TEST_F(Session, ASoundingThatCameBeforeStopIsHandledBeforeThePortsClose) {
+    PseudoTerminal receiver, echoSounder;
+    StartWithAFix(receiver, echoSounder);
+    if (HasFatalFailure())
+        return;
+    const size_t before = windows.sounderLines.size();
+    ASSERT_TRUE(echoSounder.write("$SDDBT,32.8,f,10.0,M,5.4,F\r\n"));
+    // The bytes wait at the port; the event loop does not run before Stop.
+    pollfd waiting{sounder.Handle->descriptor(), POLLIN, 0};
+    ASSERT_EQ(::poll(&waiting, 1, 10000), 1);
+    session->Stop();
+    EXPECT_EQ(windows.sounderLines.size(), before + 1);
+    EXPECT_EQ(session->Core().SoundingsLogged() + session->Core().SoundingsNotLogged(), 1u);
 }
 
 TEST_F(Session, OnlyTheGoodLinesOfASounderSendingCorruptLinesAreLoggedOnce) {

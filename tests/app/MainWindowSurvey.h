@@ -6,6 +6,7 @@
 #include "canvas/TTavrinCanvas.h"
 #include "platform/DataPaths.h"
 #include "platform/FileIO.h"
+#include "platform/ManualClock.h"
 #include "positioning/gnss/TavrinSerialGPS.h"
 #include "survey/GeodeticSnapshot.h"
 #include "tests/support/LayerShapes.h"
@@ -14,6 +15,7 @@
 #include "tools/surveysim/SurveyLogCheck.h"
 #include "tools/surveysim/SurveySettingsFile.h"
 
+#include <QDir>
 #include <QTimer>
 
 #include <string>
@@ -80,5 +82,24 @@ protected:
             scripts, ReadWholeFile(CoordinatesLogPath).value_or(""),
             ReadWholeFile(XyzFolder + TodayText + " Simple XYZ.csv").value_or(""), expected,
             fixOfRow);
+    }
+};
+
+// The same on a manual clock that moves only when the test moves it: a fix ages and the sounder
+// falls silent when the test says so, however loaded the machine. The day's folder starts empty.
+class MainWindowSurveyOnAManualClock : public MainWindowSurvey {
+protected:
+    ManualClock clock{{2024, 6, 11, 10, 0, 0, 0}, 100000};
+
+    void SetUp() override {
+        MainWindowSurvey::SetUp();
+        Clock::install(&clock);
+        BuildDataPaths();
+        QDir(QString::fromStdString(LogFolder + "..")).removeRecursively();
+    }
+    void TearDown() override {
+        MainWindowSurvey::TearDown();
+        Clock::install(nullptr);
+        BuildDataPaths();
     }
 };

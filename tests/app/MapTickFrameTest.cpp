@@ -147,6 +147,7 @@ TEST_F(MapTickFrame, ARunWithoutAPositionPaintsNothingNearTheProjectionOfZeroZer
     const bool labelsShown = ShowDepthLabels;
     ShowDepthLabels = true;
     FNav->Acquisition->State().TrueDepthHigh = 7.46;
+    FNav->Acquisition->State().SounderDepthCurrent = true;
     FNav->tMapTimer();
     PositionRecord& record = FNav->Acquisition->Core().Position;
     GiveFix(0, 0);
@@ -205,6 +206,7 @@ TEST_F(MapTickFrame, EveryTicksFrameEqualsAFrameBuiltFromNothing) {
         GiveFix(east0 + (line % 2 == 0 ? along : 203 - along), north0 + line * 40.0,
                 (tick / 20) % 3 == 2 ? 5 : 4);
         FNav->Acquisition->State().TrueDepthHigh = 5 + 0.1 * tick;
+        FNav->Acquisition->State().SounderDepthCurrent = true;
         FNav->tMapTimer();
         if (tick == 50)
             map.ShapeSelect(map.Shapes[3]->Id, false);

@@ -126,6 +126,7 @@ TEST_F(MapTick, TheReadOutShowsTheSoundersDepthsWithTheRealtimeWindowClosed) {
         AcquisitionState& state = FNav->Acquisition->State();
         state.TrueDepthHigh = c.high;
         state.TrueDepthLow = c.low;
+        state.SounderDepthCurrent = true;
 
         ASSERT_FALSE(fRealtime->isVisible());
         expectReadOut(c.big, c.small);

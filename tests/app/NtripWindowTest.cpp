@@ -29,6 +29,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -465,6 +466,42 @@ TEST_F(NtripWindow, TheGgaCarriesTheReceiversPositionOrTheTypedOne) {
     ASSERT_TRUE(WaitUntil([&] { return uploads[1].isSet(); }));
     EXPECT_NE(uploads[1].get().find(",3330.0000,S,15115.0000,E,"), std::string::npos)
         << uploads[1].get();
+}
+
+// The menu command feeds the caster as the window's own feed does: a receiver without a fix
+// hands it nothing, and the GGA upload keeps the last fix, never 0, 0.
+TEST_F(NtripWindow, TheMenuCommandDuringANoFixSpellHandsTheCasterNoPosition) {
+    SharedText upload;
+    ScriptedCaster caster([&](CasterConnection& c, int) {
+        c.readRequest();
+        c.send(Icy + "data");
+        upload.set(c.readUntil("\r\n", 10000));
+        c.readToEnd(20000);
+    });
+    auto receiver = MappedPort(17);
+    start();
+    FNav->ZGPS1->PortNumber = 17;
+    FNav->ZGPS1->Open();
+    ASSERT_TRUE(FNav->ZGPS1->Connected);
+    const auto send = [&](const std::string& body) {
+        return receiver->write("$" + body + "*" + NmeaChecksum(body) + "\r\n");
+    };
+    ASSERT_TRUE(send("GPGGA,120000.00,4100.7407,N,02858.6000,E,4,12,0.8,12.5,M,36.1,M,,"));
+    ASSERT_TRUE(WaitUntil([&] { return std::fabs(window().Client->Latitude - 41.012345) < 1e-9; }));
+    // The fix is lost: the receiver says so, with empty position fields.
+    ASSERT_TRUE(send("GPGGA,120001.00,,,,,0,00,99.9,,M,,M,,"));
+    ASSERT_TRUE(WaitUntil([&] { return FNav->ZGPS1->GetFixQuality() == 0; }));
+
+    FNav->TavrinNTRIPClient1Click();
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_NEAR(window().Client->Latitude, 41.012345, 1e-9);
+    EXPECT_NEAR(window().Client->Longitude, 28 + 58.6 / 60, 1e-9);
+    EXPECT_EQ(window().edtLatitude->text(), "41.01234500");
+
+    AimAt(caster.port(), "MOUNT");
+    window().btnConnectClick();
+    ASSERT_TRUE(WaitUntil([&] { return upload.isSet(); }));
+    EXPECT_NE(upload.get().find(",4100.7407,N,02858.6000,E,"), std::string::npos) << upload.get();
 }
 
 TEST_F(NtripWindow, AnOutputPortMappedAboveCom20GetsTheCorrectionsAndOneThatNamesNoPortIsRefused) {

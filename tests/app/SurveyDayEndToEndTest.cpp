@@ -166,11 +166,14 @@ TEST_F(SurveyDay, ThreeRecordingsAtRealTimePassTheirCheckAndARowLostAtAnEdgeIsFo
     };
     for (size_t r = 0; r < recordings.size(); ++r) {
         SCOPED_TRACE("recording " + std::to_string(r + 1));
-        // The rows after the header that this recording wrote.
+        // The rows after the header that this recording wrote. A row's time is when its
+        // sounding came, from the receiver's port opening at Start on.
+        const std::string& began =
+            recordings[r].opened.empty() ? recordings[r].started : recordings[r].opened;
         size_t first = 0, last = 0;
         for (size_t i = 1; i < survey.size(); ++i) {
             const std::string time = survey[i].substr(0, survey[i].find(','));
-            if (time >= recordings[r].started && time <= recordings[r].stopped) {
+            if (time >= began && time <= recordings[r].stopped) {
                 first = first ? first : i;
                 last = i;
             }

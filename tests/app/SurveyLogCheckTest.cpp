@@ -256,6 +256,22 @@ TEST(SurveyLogCheck, RowsCorrectedByASoundVelocityProfileAreCheckedWithTheVeloci
     EXPECT_NE(faults[0].find("true depth"), std::string::npos) << faults[0];
 }
 
+// The scripts `--write` leaves for tavrin-devsim play as the check counts them: the receiver's
+// epochs before its first fix are silent epochs, not skipped, so the receiver and the sounder
+// keep the script's time and a sounding's fix is the one the check expects.
+TEST(SurveyLogCheck, TheWrittenScriptsPlayTheReceiversLeadIn) {
+    const SurveyScripts scripts = Scripts();
+    for (const DeviceScript& script : {scripts.gnssScript(), scripts.sounderScript()})
+        EXPECT_EQ(DeviceScript::parse(script.text()).epochs, script.epochs);
+    // A receiver epoch is two of the sounder's.
+    const DeviceScript receiver = DeviceScript::parse(scripts.gnssScript().text());
+    ASSERT_EQ(receiver.epochs.size() * 2, scripts.steps.size());
+    EXPECT_TRUE(receiver.epochs[0].empty());
+    EXPECT_EQ(
+        receiver.epochs[size_t(SurveyScriptOptions().leadInSteps / 2)].front().rfind("$GPGGA,", 0),
+        0u);
+}
+
 TEST(SurveyLogCheck, RecordingStartsPastMidnightTakeTheNextDay) {
     std::string geodesy;
     for (const std::string& line : GeodesyLogHeader({2024, 12, 31, 23, 0, 0, 0}))
@@ -278,6 +294,12 @@ LocalDateTime After(LocalDateTime start, int64_t milliseconds) {
     clock.advance(uint64_t(milliseconds));
     return clock.now();
 }
+
+// The first fault when one sounding is lost beside the six counted as not logged.
+const std::string OneLostNoneOfSixStandsForIt =
+    "1 soundings played while recording (from Realtime STARTED to STOPPED) are not logged, and "
+    "none of the 6 the events log counted as not logged (each placed where its spell ended) "
+    "stands for them\n";
 
 // A day of three recordings, each pressed Start 25 ms before the sounding its first row holds
 // and Stop 25 ms after its last, as `--check` finds it in the day's folder: the survey log, the
@@ -311,10 +333,21 @@ struct DayOfThreeRecordings : ::testing::Test {
     }
 
     // Tells that the `soundings` before sounding `row` were read without a position: the program
-    // writes it just before the row it logs next.
-    void tellSpell(long row, int soundings) {
-        told.push_back({row * 50, "Soundings not logged without a GNSS position: " +
-                                      std::to_string(soundings)});
+    // writes it just before the row it logs next, `late` ms after that row's sounding came.
+    void tellSpell(long row, int soundings, int64_t late = 0) {
+        told.push_back({row * 50 + late, "Soundings not logged without a GNSS position: " +
+                                             std::to_string(soundings)});
+    }
+
+    // Each recording began without a position: the sounding read as its ports opened, played
+    // before Realtime STARTED, was not logged; and recording 1 lost its position for three
+    // soundings, 47 to 49. Tells the four spells and returns the logs without those rows.
+    Logs spellsTold(int64_t late = 0) {
+        for (const auto& [first, last] : recordings)
+            tellSpell(first, 1, late);
+        tellSpell(50, 3, late);
+        const Logs lost49 = without(49), lost48 = without(48, &lost49);
+        return without(47, &lost48);
     }
 
     SurveyDayCheck check(const Logs& checked, bool notLoggedFromEventsLog = false) {
@@ -434,22 +467,12 @@ TEST_F(DayOfThreeRecordings, ARowLostAtTheFirstOrLastEdgeOfARecordingIsAFault) {
 }
 
 TEST_F(DayOfThreeRecordings, EachSpellWithoutAPositionStandsOnlyForTheSoundingsBeforeItsRow) {
-    // Each recording began without a position: the sounding read as its ports opened, played
-    // before Realtime STARTED, was not logged; and recording 1 lost its position for three
-    // soundings, 47 to 49.
-    for (const auto& [first, last] : recordings)
-        tellSpell(first, 1);
-    tellSpell(50, 3);
-    const Logs lost49 = without(49), lost48 = without(48, &lost49);
-    const Logs spelled = without(47, &lost48);
+    const Logs spelled = spellsTold();
     const SurveyDayCheck whole = check(spelled, true);
     EXPECT_EQ(Joined(whole.faults), "");
     EXPECT_EQ(Joined(whole.notChecked), RtkColumnsNotChecked);
 
-    const std::string header =
-        "1 soundings played while recording (from Realtime STARTED to "
-        "STOPPED) are not logged, and none of the 6 the events log counted "
-        "as not logged (each placed where its spell ended) stands for them\n";
+    const std::string& header = OneLostNoneOfSixStandsForIt;
     const struct {
         long lost;
         const char* said;
@@ -480,6 +503,43 @@ TEST_F(DayOfThreeRecordings, EachSpellWithoutAPositionStandsOnlyForTheSoundingsB
         EXPECT_EQ(Joined(check(without(lost.lost, &spelled), true).faults),
                   header + lost.said + "\n");
     }
+}
+
+// A row's time is when its sounding came, and a busy program writes the events log's lines
+// later: each spell's line 70 ms after the first row's sounding came (the next sounding had come
+// too), and recording 2's first sounding came after its receiver's port opened but before
+// Realtime STARTED was written. The check goes by the order and room of the rows, not by how
+// close the times of writing lie, and still finds a row taken out.
+TEST_F(DayOfThreeRecordings, ALateProgramPassesAndARowTakenOutIsStillFound) {
+    const Logs spelled = spellsTold(70);
+    for (auto& line : told)
+        if (line.first == 150 * 50 - 25 && line.second == "Realtime STARTED")
+            line.first = 150 * 50 + 10;
+    const SurveyDayCheck whole = check(spelled, true);
+    EXPECT_EQ(Joined(whole.faults), "");
+    EXPECT_EQ(Joined(whole.notChecked), RtkColumnsNotChecked);
+
+    const std::string& header = OneLostNoneOfSixStandsForIt;
+    // The row written with the middle spell's line: a sounding of its room is lost.
+    EXPECT_EQ(Joined(check(without(50, &spelled), true).faults),
+              header + "recording 1: sounding 47, between its rows of soundings 46 and 48, is "
+                       "neither logged nor counted as not logged\n");
+    EXPECT_EQ(Joined(check(without(60, &spelled), true).faults),
+              header + "recording 1: sounding 60, between its rows of soundings 59 and 61, is "
+                       "neither logged nor counted as not logged\n");
+    // The row written with the first spell's line: the next one came before the line too, so
+    // the logs cannot tell it from a sounding counted, and the check says so.
+    const SurveyDayCheck firstLost = check(without(20, &spelled), true);
+    EXPECT_EQ(Joined(firstLost.faults), "");
+    EXPECT_EQ(Joined(firstLost.notChecked),
+              "recording 1: sounding 20, just before its first row (sounding 21), read about when "
+              "the ports opened, before \"Soundings not logged without a GNSS position: 1\" at "
+              "2024-05-03 100001070 was written: whether it is one of those counted or its row "
+              "came with the line and was lost, the row times cannot tell\n" +
+                  RtkColumnsNotChecked);
+    EXPECT_EQ(Joined(check(without(220, &spelled), true).faults),
+              header + "recording 2: sounding 220, played before Realtime STOPPED at 2024-05-03 "
+                       "100011025, is not logged after its last row (sounding 219)\n");
 }
 
 TEST_F(DayOfThreeRecordings, SoundingsCountedAtStopLieAfterTheLastRow) {

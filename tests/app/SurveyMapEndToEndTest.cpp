@@ -49,22 +49,8 @@ std::vector<std::vector<std::string>> SurveyRows() {
 // lines) on a manual clock moved 50 ms a step, and the map timer at its fastest: after every
 // receiver epoch the test waits for a tick, so the map sees every fix, however loaded the
 // machine.
-class SurveyOnTheMap : public MainWindowSurvey {
+class SurveyOnTheMap : public MainWindowSurveyOnAManualClock {
 protected:
-    ManualClock clock{{2024, 6, 11, 10, 0, 0, 0}, 100000};
-
-    void SetUp() override {
-        MainWindowSurvey::SetUp();
-        Clock::install(&clock);
-        BuildDataPaths();
-        QDir(QString::fromStdString(LogFolder + "..")).removeRecursively();
-    }
-    void TearDown() override {
-        MainWindowSurvey::TearDown();
-        Clock::install(nullptr);
-        BuildDataPaths();
-    }
-
     // Plays one step; false (with the reason) when the program did not handle it.
     ::testing::AssertionResult playStep(const SurveyStep& step, size_t index) {
         const std::string mark = std::to_string(index);

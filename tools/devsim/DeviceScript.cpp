@@ -66,6 +66,7 @@ bool WaitUntil(PseudoTerminal& terminal, SteadyClock::time_point deadline,
 DeviceScript DeviceScript::parse(std::string_view text) {
     DeviceScript script;
     std::vector<std::string> epoch;
+    bool leadIn = true;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
@@ -78,11 +79,15 @@ DeviceScript DeviceScript::parse(std::string_view text) {
         if (!line.empty() && line.front() == '#')
             continue;
         if (line.find_first_not_of(" \t") == std::string_view::npos) {
+            // The file's own end is no blank line of the script.
+            if (leadIn && start <= text.size())
+                script.epochs.emplace_back();
             if (!epoch.empty())
                 script.epochs.push_back(std::move(epoch));
             epoch.clear();
             continue;
         }
+        leadIn = false;
         epoch.emplace_back(line);
     }
     if (!epoch.empty())
@@ -148,6 +153,16 @@ DeviceScript DeviceScript::demoSounder(int soundings) {
         script.epochs.push_back({Sentence(body)});
     }
     return script;
+}
+
+std::string DeviceScript::text() const {
+    std::string all;
+    for (const auto& epoch : epochs) {
+        for (const auto& line : epoch)
+            all += line + "\n";
+        all += "\n";
+    }
+    return all;
 }
 
 size_t DeviceScript::lineCount() const {

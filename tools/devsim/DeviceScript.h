@@ -15,7 +15,8 @@ struct DeviceScript {
     std::string lineEnd = "\r\n";
 
     // One device line per text line; a blank line ends an epoch; a line beginning with "#"
-    // is a comment.
+    // is a comment. Blank lines before the first device line are a lead-in: an empty epoch
+    // each, in which the device is silent (a receiver not yet sending while the sounder does).
     static DeviceScript parse(std::string_view text);
     // Throws std::runtime_error when the file cannot be read.
     static DeviceScript load(const std::string& path);
@@ -26,6 +27,10 @@ struct DeviceScript {
                                  double startLongitude = 29.05);
     // A sounder over a gently sloping bottom: one DPT sentence per sounding.
     static DeviceScript demoSounder(int soundings);
+
+    // The script as parse reads it: each epoch's lines, then a blank line. Empty epochs are
+    // kept only as a lead-in (before the first line); elsewhere a blank line ends an epoch.
+    std::string text() const;
 
     size_t lineCount() const;
     // Every line with its line end, epoch after epoch.

@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -75,17 +76,18 @@ std::string Range(long first, long last) {
 // The script's soundings are one step, 50 ms, apart.
 constexpr int64_t kSoundingMs = 50;
 // How far a sounding's time may lie from what its neighbours' rows show, beyond their own
-// spread: the program reads a port within 10 ms of a line, and Start opens the ports a few
-// milliseconds before it logs "Realtime STARTED".
+// spread: Start opens the ports a few milliseconds before it logs "Realtime STARTED". The rows'
+// spread says how late this run read its lines (a loaded machine wakes a reader late), and
+// widens the allowance by as much (EdgeAllowance).
 constexpr int64_t kEdgeAllowanceMs = 10;
 // The rows near an edge whose times place the soundings beyond it: 10 s of them, so that the
 // devices' clock and the program's drifting apart over a long recording does not blur them.
 constexpr size_t kEdgeRows = 200;
 
 // The program writes the end of a spell without a position just before the row logged with
-// it, within a millisecond or two: a first row written half a step or more after the line is
-// not that row.
-constexpr int64_t kSpellRowMs = kSoundingMs / 2;
+// it. The row's time is when its sounding came, so that row and every row written before the
+// line hold times up to the line's; a row written after it may too (its sounding came while the
+// program was busy), but it has no room before it for the spell's soundings.
 constexpr const char* kSpellTold = "Soundings not logged without a GNSS position: ";
 // The close waits this long between reading the ports a last time and closing them: what the
 // devices send meanwhile is not read.
@@ -143,16 +145,24 @@ std::pair<int64_t, int64_t> EdgeLags(const std::vector<int64_t>& lags, bool atSt
     return {*least, *greatest};
 }
 
+// The allowance at a span's first or last rows: the fixed one, and as much again as their lags
+// spread, that is as late as the program read some of those lines beyond the others.
+int64_t EdgeAllowance(const Span& span, bool atStart) {
+    const auto [earliest, latest] = EdgeLags(span.lags, atStart);
+    return kEdgeAllowanceMs + (latest - earliest);
+}
+
 // The soundings before `first` (of the span `span`) that its first rows' lags place while a
 // recording ran that started at `started`: {unsure, due}, those from `due` played later than the
 // allowance after it, those from `unsure` to `due` within the allowance either side.
 std::pair<long, long> BeforeFirstRow(const Span& span, long first, int64_t started) {
     const int64_t earliest = EdgeLags(span.lags, true).first;
+    const int64_t allowance = EdgeAllowance(span, true);
     long k = first - 1;
-    while (k >= 0 && earliest + kSoundingMs * k > started + kEdgeAllowanceMs)
+    while (k >= 0 && earliest + kSoundingMs * k > started + allowance)
         --k;
     const long due = k + 1;
-    while (k >= 0 && earliest + kSoundingMs * k >= started - kEdgeAllowanceMs)
+    while (k >= 0 && earliest + kSoundingMs * k >= started - allowance)
         --k;
     return {k + 1, due};
 }
@@ -167,11 +177,12 @@ std::pair<long, long> AfterLastRow(const Span& span, long last, long total,
                             : recording.endedByClose ? *portsClosing - kCloseWaitMs
                                                      : *portsClosing;
     const auto [earliest, latest] = EdgeLags(span.lags, false);
+    const int64_t allowance = EdgeAllowance(span, false);
     long k = last + 1;
-    while (k < total && latest + kSoundingMs * k < closing - kEdgeAllowanceMs)
+    while (k < total && latest + kSoundingMs * k < closing - allowance)
         ++k;
     const long due = k - 1;
-    while (k < total && earliest + kSoundingMs * k <= stopped + kEdgeAllowanceMs)
+    while (k < total && earliest + kSoundingMs * k <= stopped + allowance)
         ++k;
     return {due, k - 1};
 }
@@ -179,7 +190,7 @@ std::pair<long, long> AfterLastRow(const Span& span, long last, long total,
 // Whether the recording had begun by `time`. The row that found the day folder gone was
 // measured before the program said it made the folder again, within a step.
 bool BegunBy(const SurveyRecording& recording, const std::string& time) {
-    if (recording.started <= time)
+    if (recording.started <= time || (!recording.opened.empty() && recording.opened <= time))
         return true;
     const std::optional<int64_t> started = Milliseconds(recording.started);
     const std::optional<int64_t> at = Milliseconds(time);
@@ -249,7 +260,7 @@ uint64_t CheckRecordingEdges(const std::vector<SurveyRecording>& recordings,
         }
         if (unsureFrom < dueFrom)
             unchecked.push_back(name + ": " + Range(unsureFrom, dueFrom - 1) + ", played within " +
-                                std::to_string(kEdgeAllowanceMs) + " ms of " +
+                                std::to_string(EdgeAllowance(*first, true)) + " ms of " +
                                 StartName(recording) + recording.started +
                                 ": whether the program could read " +
                                 them(unsureFrom, dueFrom - 1, "it", "them") +
@@ -322,9 +333,19 @@ uint64_t PlaceSpells(const std::vector<SurveyRecording>& recordings, const std::
         std::set<long> logged, placed, missing;
         for (const auto& row : rows)
             logged.insert(row.second);
-        const int64_t closing =
-            Milliseconds(recording.portsClosing)
-                .value_or(Milliseconds(recording.stopped).value_or(0) - kSpellRowMs);
+        const int64_t closing = Milliseconds(recording.portsClosing)
+                                    .value_or(Milliseconds(recording.stopped).value_or(0));
+        const int64_t opened =
+            Milliseconds(recording.opened).value_or(Milliseconds(recording.started).value_or(0));
+        // How far apart the first rows' times lie from the devices' pace: how late the program
+        // took some of their soundings beyond the others.
+        std::vector<int64_t> startLags;
+        for (size_t r = 0; r < rows.size() && r < kEdgeRows; ++r)
+            startLags.push_back(rows[r].first - kSoundingMs * rows[r].second);
+        const auto [leastLag, greatestLag] = EdgeLags(startLags, true);
+        const int64_t startSpread = greatestLag - leastLag;
+        // Rows before `from` were written before an earlier spell's line, or with it.
+        size_t from = 0;
         for (const NoPositionSpell& spell : recording.spells) {
             const std::optional<int64_t> told = Milliseconds(spell.told);
             const long count = long(spell.soundings);
@@ -336,33 +357,61 @@ uint64_t PlaceSpells(const std::vector<SurveyRecording>& recordings, const std::
                 for (long k = before - count; k < before; ++k)
                     placed.insert(k);
             };
-            size_t j = 0;
-            while (j < rows.size() && rows[j].first < *told)
-                ++j;
-            if (j < rows.size() && rows[j].first - *told < kSpellRowMs) {
-                // The row written with the line: the spell's soundings were read just before it.
-                place(rows[j].second);
-                if (j + 1 < rows.size() && rows[j + 1].first - *told < kSpellRowMs)
-                    unchecked.push_back(
-                        name + ": sounding " + std::to_string(sounding(rows[j].second - 1)) +
-                        ", just before the rows of " + range(rows[j].second, rows[j + 1].second) +
-                        " written together with " + line +
-                        ": whether its row came with the line and was lost, the row times "
-                        "cannot tell");
-            } else if (j == rows.size() && *told >= closing) {
+            // The rows up to `after` came by the time the line was written: the row written with
+            // it is among them, unless it is lost.
+            size_t after = from;
+            while (after < rows.size() && rows[after].first <= *told)
+                ++after;
+            // The row written with the line: the last of them with room before it for the
+            // spell's soundings. Before a recording's first row there is room for those that
+            // came after its ports opened: they came a step apart, the first no earlier than
+            // a step before the receiver's port opened.
+            const auto room = [&](size_t j) {
+                if (j > 0)
+                    return rows[j].second - rows[j - 1].second - 1 >= count;
+                return rows[0].first - kSoundingMs * count >= opened - kSoundingMs;
+            };
+            std::optional<size_t> with;
+            for (size_t j = from; j < after; ++j)
+                if (room(j))
+                    with = j;
+            if (after == rows.size() && *told >= closing) {
                 // Ended by Stop: the last soundings read were not logged.
                 place(rows.back().second + 1 + count);
-            } else if (j < rows.size()) {
+                from = rows.size();
+            } else if (with) {
+                // The spell's soundings were read just before it.
+                const size_t j = *with;
+                place(rows[j].second);
+                from = j + 1;
+                // Before a recording's first row no row tells a lost one from a sounding
+                // counted: when one more sounding before the spell's may have come after the
+                // ports opened (within half a step and the rows' spread), the row written with
+                // the line may have been the one before this row, lost, and the spell one
+                // sounding earlier.
+                if (j == 0 && rows[0].first - kSoundingMs * (count + 1) >=
+                                  opened - startSpread - kSoundingMs / 2)
+                    unchecked.push_back(name + ": sounding " +
+                                        std::to_string(sounding(rows[0].second - 1)) +
+                                        ", just before its first row (sounding " +
+                                        std::to_string(sounding(rows[0].second)) +
+                                        "), read about when the ports opened, before " + line +
+                                        " was written: whether it is one of those counted or its "
+                                        "row came with the line and was lost, the row times "
+                                        "cannot tell");
+            } else if (after < rows.size()) {
                 // The row written with the line is missing, and those after it up to the first
                 // row there is, by the time between them.
+                const size_t j = after;
                 const long steps = (rows[j].first - *told + kSoundingMs / 2) / kSoundingMs;
                 const long gap = j > 0 ? rows[j].second - rows[j - 1].second - 1 - count : steps;
                 const long gone = std::clamp(steps, 1L, std::max(gap, 1L));
-                const long from = rows[j].second - gone;
-                for (long k = from; k < rows[j].second; ++k)
+                const long first = rows[j].second - gone;
+                for (long k = first; k < rows[j].second; ++k)
                     missing.insert(k);
-                place(from);
-                losses.push_back(name + ": " + range(from, rows[j].second - 1) + ", read when " +
+                place(first);
+                from = j;
+                losses.push_back(name + ": " + range(first, rows[j].second - 1) + ", read when " +
                                  line + " was written, " + (gone == 1 ? "is" : "are") +
                                  " not logged: the first row after the line (sounding " +
                                  std::to_string(sounding(rows[j].second)) + ") was written " +
@@ -370,6 +419,7 @@ uint64_t PlaceSpells(const std::vector<SurveyRecording>& recordings, const std::
             } else {
                 missing.insert(rows.back().second + count + 1);
                 place(rows.back().second + count + 1);
+                from = rows.size();
                 losses.push_back(name + ": the row written with " + line +
                                  " is not logged: no row of the recording follows the line");
             }
@@ -436,6 +486,8 @@ std::vector<SurveyRecording> RecordingsInEventsLog(const std::string& eventsLog)
     // of the save.
     bool portsJustClosed = false;
     std::string closedAt;
+    // The receiver's port opened by the Start to come.
+    std::string opened;
     // A recording without "Realtime STOPPED" ended with the program, at its close's lines.
     const auto endByTheClose = [&] {
         if (running && !closedAt.empty()) {
@@ -458,6 +510,7 @@ std::vector<SurveyRecording> RecordingsInEventsLog(const std::string& eventsLog)
         if (f[2] == "Realtime STARTED") {
             endByTheClose();
             recordings.push_back({time, {}, {}, {}});
+            recordings.back().opened = std::exchange(opened, std::string());
             running = true;
         } else if (!running && f[2].rfind("The folder ", 0) == 0 &&
                    f[2].find(kFolderMadeAgain) != std::string::npos) {
@@ -470,6 +523,8 @@ std::vector<SurveyRecording> RecordingsInEventsLog(const std::string& eventsLog)
         } else if (running && f[2].rfind(kSpellTold, 0) == 0) {
             recordings.back().spells.push_back(
                 {time, std::strtoull(f[2].c_str() + std::strlen(kSpellTold), nullptr, 10)});
+        } else if ((!running || !closedAt.empty()) && f[2].rfind("Connected to GPS on ", 0) == 0) {
+            opened = time;
         } else if (running && f[2].rfind("Disconnected from GPS on ", 0) == 0) {
             recordings.back().portsClosing = time;
             portsJustClosed = true;

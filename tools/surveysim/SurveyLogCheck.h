@@ -9,8 +9,8 @@
 
 // A spell without a GNSS position as the events log tells its end: when the program wrote
 // "Soundings not logged without a GNSS position: N" and N. The program writes it just before the
-// first row logged after the spell (in the same millisecond or the next), or at Stop when the
-// spell is still on.
+// first row logged after the spell, or at Stop when the spell is still on. That row's time is
+// when its sounding came, before the line (by as long as the program took to get to it).
 struct NoPositionSpell {
     std::string told;
     uint64_t soundings = 0;
@@ -35,6 +35,10 @@ struct SurveyRecording {
     std::vector<NoPositionSpell> spells;
     bool endedByClose = false;
     bool continued = false;
+    // Its "Connected to GPS on", written as Start opened the receiver's port, before the
+    // sounder's: a row's time is when its sounding came, which may be before "Realtime STARTED"
+    // was written. Empty when not logged (the receiver's port did not open).
+    std::string opened;
 };
 
 // What the survey logs of a generated run must hold, given how the run was set up.

@@ -2,12 +2,12 @@
 // of the logs the run wrote.
 //
 //   tavrin-surveysim --seed 16 --steps 12000 --write /tmp/survey
-//   tavrin-devsim --link /tmp/gnss --script /tmp/survey/gnss.txt --epoch-ms 100 --wait-ms 500 &
+//   tavrin-devsim --link /tmp/gnss --script /tmp/survey/gnss.txt --epoch-ms 100 &
 //   tavrin-devsim --link /tmp/sounder --script /tmp/survey/sounder.txt --epoch-ms 50 &
 //   tavrin-surveysim --settings TavrinSD.INI --gnss-device /tmp/gnss --sounder-device /tmp/sounder
 //   (COM1=/tmp/gnss, COM2=/tmp/sounder in [SERIAL_PORTS]; SV 1530, draft 0.40, tide 0.35;
 //    the local datum and transverse Mercator of the tests in [GEODETIC_PARAMETERS]; Start)
-//   tavrin-surveysim --seed 16 --steps 12000 --check ~/WJT/<day>/ --not-logged N --fix-slack 50
+//   tavrin-surveysim --seed 16 --steps 12000 --check ~/WJT/<day>/ --not-logged N --fix-slack 10
 //
 // Without --not-logged the soundings counted as not logged are those the day's events logs tell,
 // each spell's placed where it ended (just before the row written with its line, or after the
@@ -15,7 +15,8 @@
 //
 // With devices paced by their own clocks the check's "GGA written last before the sounding"
 // holds within the pacing jitter only: --fix-slack lets a row take a fix that many epochs
-// either side. The tests run the same survey in lock step (no slack).
+// either side (an epoch is 100 ms, 0.26 m at the survey's 5 knots). The tests run the same
+// survey in lock step (no slack).
 //
 // A day's run may start after the devices began the script, stop before its end, or press
 // Start more than once while they play on: the check covers what was played while recording
@@ -38,13 +39,11 @@
 
 namespace {
 
+// The receiver's script begins with blank lines, its epochs before its first fix: tavrin-devsim
+// plays them as silent epochs, so both devices keep the script's time as the check counts it.
 bool WriteScript(const std::string& path, const DeviceScript& script) {
     std::ofstream out(path, std::ios::binary);
-    for (const auto& epoch : script.epochs) {
-        for (const std::string& line : epoch)
-            out << line << "\n";
-        out << "\n";
-    }
+    out << script.text();
     return bool(out);
 }
 

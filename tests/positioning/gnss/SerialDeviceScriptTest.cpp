@@ -130,3 +130,15 @@ TEST(SerialDeviceScript, AHandlerRunningANestedEventLoopStillGetsEveryLineOnceIn
 }
 
 } // namespace
+
+// A receiver that starts sending after the sounder: the blank lines before its first line are
+// epochs in which it is silent, so both devices keep the script's time.
+TEST(SerialDeviceScript, BlankLinesBeforeTheFirstLineAreSilentEpochs) {
+    DeviceScript script;
+    script.epochs = {{}, {}, {"$GPGGA,1", "$GPRMC,1"}, {"$GPGGA,2"}};
+    EXPECT_EQ(script.text(), "\n\n$GPGGA,1\n$GPRMC,1\n\n$GPGGA,2\n\n");
+    const DeviceScript read = DeviceScript::parse("# a late receiver\n" + script.text());
+    EXPECT_EQ(read.epochs, script.epochs);
+    // Between epochs a blank line only ends one, however many there are.
+    EXPECT_EQ(DeviceScript::parse("$GPGGA,1\n\n\n$GPGGA,2\n").epochs.size(), 2u);
+}
