@@ -2,6 +2,7 @@
 
 #include "canvas/TTShape.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 
@@ -24,6 +25,8 @@ public:
     // Forgets the shape; does nothing when the index holds another shape under its id.
     void Erase(const TTShape* shape);
     void Clear();
+    // Room for `shapes` shapes without growing the table.
+    void Reserve(size_t shapes) { Shapes.reserve(shapes); }
     // Memory the index holds: its buckets and its entries.
     size_t Bytes() const;
 

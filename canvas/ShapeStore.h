@@ -27,6 +27,11 @@ public:
 
     // Appends at the end of the paint order and returns the shape.
     TTShape* Append(std::unique_ptr<TTShape> shape);
+    // Makes room for `more` shapes to be appended without the store or its index growing.
+    void Reserve(size_t more) {
+        Items_.reserve(Items_.size() + more);
+        Index_.Reserve(Items_.size() + more);
+    }
     // The first shape in store order with the id, null when none.
     TTShape* Find(int32_t id) const;
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -138,6 +139,16 @@ private:
         bool lossReported = false;
         bool cutFailureTold = false;
         std::string lastFailure;
+        // The file as the log's last whole write left it: while it is still so (the same file,
+        // size and modification time), its last byte is that write's line end and need not be
+        // read back.
+        struct LeftFile {
+            std::string path;
+            dev_t device = 0;
+            ino_t inode = 0;
+            off_t size = -1;
+            struct timespec modified {};
+        } left;
     };
 
     // Writes `data`, whole rows ending at the offsets `rowEnds`, to the log's file or an
@@ -151,6 +162,9 @@ private:
     bool writeToPath(Log& log, const std::string& path, std::string_view data,
                      const std::vector<size_t>& rowEnds, size_t& wholeBytes, std::string& reason,
                      int& error);
+    // The file to try `attempt`-th for a log's rows: the one rows last went to, the log's own,
+    // then its alternates; empty where that attempt has no file of its own to try.
+    static std::string Candidate(const Log& log, int attempt);
     // Opens the file for appending, made when missing (`created` then), its folder too.
     int openForAppend(const std::string& path, bool makesFolder, bool& created, int& error);
     void flushPending(Log& log, bool force);
