@@ -33,8 +33,7 @@ public:
 
     // Compresses `text` after `dictionary` (the text before it) into `out`; `last` finishes
     // the stream, any other block ends on a byte boundary so that the next one can follow it.
-    bool Compress(std::string_view dictionary, std::string_view text, bool last,
-                  std::string& out) {
+    bool Compress(std::string_view dictionary, std::string_view text, bool last, std::string& out) {
         if (!started_) {
             // The default level with a 15-bit window and memory level 8, as the header says.
             if (deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8,
@@ -64,8 +63,8 @@ public:
                 if (out.size() - produced < 64)
                     out.resize(out.size() * 2);
                 stream_.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
-                stream_.avail_out = static_cast<uInt>(std::min<size_t>(out.size() - produced,
-                                                                       1u << 30));
+                stream_.avail_out =
+                    static_cast<uInt>(std::min<size_t>(out.size() - produced, 1u << 30));
                 const uInt room = stream_.avail_out;
                 status = deflate(&stream_, lastPiece ? flush : Z_NO_FLUSH);
                 if (status == Z_STREAM_ERROR)

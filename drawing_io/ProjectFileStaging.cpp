@@ -191,9 +191,12 @@ bool ProjectFileStaging::TakeVertex(std::string_view line) {
             error_ = budget_.Refusal();
             return false;
         }
-        pending_->Points.push_back({x, y});
+        vertices_.push_back({x, y});
     }
     if (--verticesLeft_ == 0) {
+        // The polyline's own list is made once, at its size.
+        pending_->Points.assign(vertices_.begin(), vertices_.end());
+        vertices_.clear();
         pending_->UpdateBounds();
         pending_ = nullptr;
     }
@@ -438,6 +441,7 @@ void ProjectFileStaging::Commit(CanvasModel& canvas) {
         layer->Name = name;
         canvas.Layers.push_back(std::move(layer));
     }
+    canvas.Shapes.Reserve(shapes_.size());
     for (auto& shape : shapes_) {
         shape->Id = canvas.NextShapeId++;
         canvas.AppendShape(std::move(shape));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas/CanvasGeometry.h"
 #include "canvas/TTShape.h"
 
 #include <QHashFunctions>
@@ -97,8 +98,10 @@ private:
     size_t records_ = 0;
     size_t lineNumber_ = 0;
 
-    // A polyline still taking its vertex lines.
+    // A polyline still taking its vertex lines, and the vertices it has taken: gathered here
+    // (the list keeps the room of the longest polyline read) and handed over at the last.
     class TTPolyline* pending_ = nullptr;
+    std::vector<TPointF> vertices_;
     int64_t verticesLeft_ = 0;
     size_t pendingLine_ = 0;
 
