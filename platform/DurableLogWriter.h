@@ -40,7 +40,10 @@ bool MakeFolders(const std::string& folder, std::string* made = nullptr);
 // once when it begins and once with its counts when it ends; rows dropped because memory was
 // full are counted and reported. A file whose last line has no line end (a torn write of some
 // other program, a power cut) gets one before the next row; a file of rows that cannot be cut
-// back is told once.
+// back is told once. Its last byte is read back only when the file is no longer as the log's
+// last whole write left it (another file, size or modification time): a row costs about its
+// write. Alternate names are made only when the log's own file refuses a row, and the flusher
+// is woken only when it has nothing to sync yet.
 //
 // A log is known by its path: adding the same path again gives the same log, so rows of a later
 // run queue behind the rows of an earlier one that still wait for the file.
