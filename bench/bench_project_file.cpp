@@ -132,24 +132,29 @@ void BM_SaveProjectFile(benchmark::State& state) {
     state.counters["file_MB"] = static_cast<double>(f.compressed.size()) / 1e6;
 }
 
+// Deflates the text on one thread at the default level, in memory; the compressed size.
+uLong DeflateOnOneThread(std::string& text, std::vector<Bytef>& out) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY);
+    stream.next_in = reinterpret_cast<Bytef*>(text.data());
+    stream.avail_in = static_cast<uInt>(text.size());
+    int status = Z_OK;
+    while (status != Z_STREAM_END) {
+        stream.next_out = out.data();
+        stream.avail_out = static_cast<uInt>(out.size());
+        status = deflate(&stream, Z_FINISH);
+    }
+    const uLong size = stream.total_out;
+    deflateEnd(&stream);
+    return size;
+}
+
 // The peer of the save: deflate of the same text at the same level, in memory.
 void BM_RawDeflateOfTheSameText(benchmark::State& state) {
     Fixture& f = Shared();
     std::vector<Bytef> out(1 << 18);
-    for (auto _ : state) {
-        z_stream stream{};
-        deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY);
-        stream.next_in = reinterpret_cast<Bytef*>(f.text.data());
-        stream.avail_in = static_cast<uInt>(f.text.size());
-        int status = Z_OK;
-        while (status != Z_STREAM_END) {
-            stream.next_out = out.data();
-            stream.avail_out = static_cast<uInt>(out.size());
-            status = deflate(&stream, Z_FINISH);
-        }
-        benchmark::DoNotOptimize(stream.total_out);
-        deflateEnd(&stream);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DeflateOnOneThread(f.text, out));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.text.size()));
 }
 
@@ -172,17 +177,7 @@ void BM_SaveBesideSingleThreadDeflate(benchmark::State& state) {
                 state.SkipWithError("save failed");
             save.push_back(seconds(start));
             start = std::chrono::steady_clock::now();
-            z_stream stream{};
-            deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY);
-            stream.next_in = reinterpret_cast<Bytef*>(f.text.data());
-            stream.avail_in = static_cast<uInt>(f.text.size());
-            int status = Z_OK;
-            while (status != Z_STREAM_END) {
-                stream.next_out = out.data();
-                stream.avail_out = static_cast<uInt>(out.size());
-                status = deflate(&stream, Z_FINISH);
-            }
-            deflateEnd(&stream);
+            benchmark::DoNotOptimize(DeflateOnOneThread(f.text, out));
             deflated.push_back(seconds(start));
         }
     }

@@ -111,6 +111,17 @@ std::string Trailer(uLong sum) {
     return trailer;
 }
 
+// Runs a step of a worker: a want of memory fails it like any other failure, since nothing may
+// leave a thread by an exception.
+template <class Step> bool Guarded(Step step, std::string& error) {
+    try {
+        return step();
+    } catch (const std::bad_alloc&) {
+        error = NoMemory;
+        return false;
+    }
+}
+
 struct Block {
     enum class State { Waiting, Made, Compressed, Failed };
     State state = State::Waiting;
@@ -141,13 +152,7 @@ public:
             }
             Block& block = blocks_[index];
             std::string error;
-            bool made = false;
-            try {
-                made = make_(index, block.text, error);
-            } catch (const std::bad_alloc&) {
-                error = NoMemory;
-            }
-            if (!made) {
+            if (!Guarded([&] { return make_(index, block.text, error); }, error)) {
                 Fail(block, error);
                 return;
             }
@@ -165,17 +170,17 @@ public:
             }
             const std::string_view dictionary =
                 index > 0 ? Tail(blocks_[index - 1].text) : std::string_view();
-            bool compressed = false;
-            try {
-                compressed = deflater.Compress(dictionary, block.text, index + 1 == blocks_.size(),
-                                               block.compressed);
-                if (compressed)
+            const bool compressed = Guarded(
+                [&] {
+                    if (!deflater.Compress(dictionary, block.text, index + 1 == blocks_.size(),
+                                           block.compressed)) {
+                        error = CompressorFailed;
+                        return false;
+                    }
                     block.checksum = Checksum(block.text);
-                else
-                    error = CompressorFailed;
-            } catch (const std::bad_alloc&) {
-                error = NoMemory;
-            }
+                    return true;
+                },
+                error);
             if (!compressed) {
                 Fail(block, error);
                 return;
