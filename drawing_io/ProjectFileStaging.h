@@ -45,7 +45,7 @@ public:
     // Records applied: layers, world windows and shapes (a keyword line whose fields do not
     // read is no record).
     size_t RecordCount() const { return records_; }
-    size_t ShapeCount() const { return shapes_.size(); }
+    size_t ShapeCount() const { return shapeCount_; }
     const std::string& Error() const { return error_; }
 
 private:
@@ -94,7 +94,11 @@ private:
     double world_[4];
     bool worldChanged_ = false;
 
-    std::vector<std::unique_ptr<TTShape>> shapes_;
+    // The staged shapes in blocks that never move once made: a large file's shapes are not
+    // copied from list to ever larger list while they are read.
+    static constexpr size_t ShapesPerBlock = 16384;
+    std::vector<std::vector<std::unique_ptr<TTShape>>> shapeBlocks_;
+    size_t shapeCount_ = 0;
     size_t records_ = 0;
     size_t lineNumber_ = 0;
 
