@@ -252,10 +252,14 @@ bool DurableLogWriter::writeRows(Log& log, std::string_view data, std::vector<si
     std::string firstReason;
     // The names are made one by one: a row that its file takes needs no alternate's name.
     const int attempts = log.alternates ? 2 + kAlternates : 2;
+    std::string alternate;
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        const std::string path = Candidate(log, attempt);
-        if (path.empty())
+        // The log's own names are tried as they stand (the file a row finds becomes the active
+        // one, the same name again); only an alternate's name is made.
+        const std::string* const candidate = Candidate(log, attempt, alternate);
+        if (!candidate)
             continue;
+        const std::string& path = *candidate;
         std::string why;
         size_t whole = 0;
         int error = 0;
@@ -286,13 +290,14 @@ bool DurableLogWriter::writeRows(Log& log, std::string_view data, std::vector<si
     return false;
 }
 
-std::string DurableLogWriter::Candidate(const Log& log, int attempt) {
+const std::string* DurableLogWriter::Candidate(const Log& log, int attempt,
+                                               std::string& alternate) {
     if (attempt == 0)
-        return log.activePath;
+        return log.activePath.empty() ? nullptr : &log.activePath;
     if (attempt == 1)
-        return log.activePath != log.path ? log.path : std::string();
-    std::string alternate = AlternatePath(log.path, attempt - 1);
-    return alternate != log.activePath ? alternate : std::string();
+        return log.activePath != log.path ? &log.path : nullptr;
+    alternate = AlternatePath(log.path, attempt - 1);
+    return alternate != log.activePath ? &alternate : nullptr;
 }
 
 void DurableLogWriter::queue(Log& log, const std::string& row) {

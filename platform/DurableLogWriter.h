@@ -166,8 +166,9 @@ private:
                      const std::vector<size_t>& rowEnds, size_t& wholeBytes, std::string& reason,
                      int& error);
     // The file to try `attempt`-th for a log's rows: the one rows last went to, the log's own,
-    // then its alternates; empty where that attempt has no file of its own to try.
-    static std::string Candidate(const Log& log, int attempt);
+    // then its alternates (made in `alternate`); null where that attempt has no file of its own
+    // to try.
+    static const std::string* Candidate(const Log& log, int attempt, std::string& alternate);
     // Opens the file for appending, made when missing (`created` then), its folder too.
     int openForAppend(const std::string& path, bool makesFolder, bool& created, int& error);
     void flushPending(Log& log, bool force);
