@@ -3,7 +3,7 @@
 //   projected onto the grid and stored, beside PROJ's proj_trans of the same pipeline on the
 //   same points;
 // - a sounder line read, corrected and written to both survey logs, beside a bare
-//   open/append/close of the same bytes.
+//   open/append/close of the same bytes, also in five alternating rounds.
 #include "platform/ManualClock.h"
 #include "positioning/gnss/NmeaFix.h"
 #include "positioning/gnss/NmeaParser.h"
@@ -15,6 +15,8 @@
 #include <benchmark/benchmark.h>
 #include <proj.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -131,8 +133,12 @@ void BM_SounderLineBothRowsWritten(benchmark::State& state) {
 }
 BENCHMARK(BM_SounderLineBothRowsWritten)->Repetitions(5)->DisplayAggregatesOnly(true);
 
-void BM_BareOpenAppendCloseSameBytes(benchmark::State& state) {
-    const std::string folder = TempFolder();
+// The bytes of the two rows a sounder line writes, as the core writes them.
+struct SameRows {
+    std::string survey, xyz;
+};
+
+SameRows RowsOfTheSounderLine() {
     SurveyLogRow row;
     row.Time = {2024, 5, 3, 10, 0, 0, 0};
     row.Latitude = 40.5;
@@ -142,21 +148,72 @@ void BM_BareOpenAppendCloseSameBytes(benchmark::State& state) {
     row.TrueDepthHigh = 12.99;
     row.RawDepthHigh = 12.345;
     row.MessageFormat = "NMEA DBT";
-    const std::string survey = SurveyLogLine(row);
-    const std::string xyz = SimpleXyzLine(row);
+    return {SurveyLogLine(row), SimpleXyzLine(row)};
+}
+
+// Opens, appends and closes each of the two logs, as a program without any promise would.
+void BareAppend(const std::string& surveyPath, const std::string& xyzPath, const SameRows& rows) {
+    for (const auto& [path, bytes] :
+         {std::pair{&surveyPath, &rows.survey}, std::pair{&xyzPath, &rows.xyz}}) {
+        const int fd = ::open(path->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        benchmark::DoNotOptimize(::write(fd, bytes->data(), bytes->size()));
+        ::close(fd);
+    }
+}
+
+void BM_BareOpenAppendCloseSameBytes(benchmark::State& state) {
+    const std::string folder = TempFolder();
+    const SameRows rows = RowsOfTheSounderLine();
     const std::string surveyPath = folder + "/c.csv";
     const std::string xyzPath = folder + "/x.csv";
-    for (auto _ : state) {
-        for (const auto& [path, bytes] :
-             {std::pair{&surveyPath, &survey}, std::pair{&xyzPath, &xyz}}) {
-            const int fd = ::open(path->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-            benchmark::DoNotOptimize(::write(fd, bytes->data(), bytes->size()));
-            ::close(fd);
-        }
-    }
+    for (auto _ : state)
+        BareAppend(surveyPath, xyzPath, rows);
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_BareOpenAppendCloseSameBytes)->Repetitions(5)->DisplayAggregatesOnly(true);
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The sounder line beside the bare append in five alternating rounds (run it pinned to one
+// core: taskset -c N): the median time of each and their ratio.
+void BM_SounderLineBesideBareAppend(benchmark::State& state) {
+    constexpr int LinesPerRound = 20000;
+    BenchRun run;
+    AcquisitionCore& core = run.core;
+    core.GgaApplied(40.5, 33.1, 38, 4, false, 0);
+    const SounderLineInput dbt{"NMEA DBT", "%*6s,%*lf,%*1s,%lf", nullptr};
+    const std::string line = NmeaSentence("SDDBT,40.49,f,12.345,M,6.75,F");
+    const SameRows rows = RowsOfTheSounderLine();
+    const std::string bare = TempFolder();
+    const std::string surveyPath = bare + "/c.csv";
+    const std::string xyzPath = bare + "/x.csv";
+    std::vector<double> sounder, append;
+    const auto microseconds = [](auto since) {
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - since)
+                   .count() /
+               LinesPerRound;
+    };
+    for (auto _ : state) {
+        for (int round = 0; round < 5; ++round) {
+            auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < LinesPerRound; ++i)
+                benchmark::DoNotOptimize(core.SounderLine(line, dbt).Logged);
+            sounder.push_back(microseconds(start));
+            start = std::chrono::steady_clock::now();
+            for (int i = 0; i < LinesPerRound; ++i)
+                BareAppend(surveyPath, xyzPath, rows);
+            append.push_back(microseconds(start));
+        }
+    }
+    std::filesystem::remove_all(bare);
+    state.counters["sounder_us"] = Median(sounder);
+    state.counters["bare_us"] = Median(append);
+    state.counters["sounder_over_bare"] = Median(sounder) / Median(append);
+}
+BENCHMARK(BM_SounderLineBesideBareAppend)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

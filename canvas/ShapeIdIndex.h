@@ -2,6 +2,8 @@
 
 #include "canvas/TTShape.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 
@@ -24,6 +26,14 @@ public:
     // Forgets the shape; does nothing when the index holds another shape under its id.
     void Erase(const TTShape* shape);
     void Clear();
+    // Room for `shapes` shapes without growing the table; a table that has it already is left
+    // as it is, and one that grows at least doubles.
+    void Reserve(size_t shapes) {
+        const auto room = static_cast<size_t>(static_cast<float>(Shapes.bucket_count()) *
+                                              Shapes.max_load_factor());
+        if (shapes > room)
+            Shapes.reserve(std::max(shapes, 2 * Shapes.size()));
+    }
     // Memory the index holds: its buckets and its entries.
     size_t Bytes() const;
 

@@ -27,6 +27,15 @@ public:
 
     // Appends at the end of the paint order and returns the shape.
     TTShape* Append(std::unique_ptr<TTShape> shape);
+    // Makes room for `more` shapes to be appended without the store or its index growing.
+    // Room is only ever added, and at least doubled, so that many small reservations (one for
+    // each file added to a large map) do not each move the whole store.
+    void Reserve(size_t more) {
+        const size_t needed = Items_.size() + more;
+        if (needed > Items_.capacity())
+            Items_.reserve(std::max(needed, 2 * Items_.capacity()));
+        Index_.Reserve(needed);
+    }
     // The first shape in store order with the id, null when none.
     TTShape* Find(int32_t id) const;
 

@@ -1,3 +1,4 @@
+#include "drawing_io/BlockDeflater.h"
 #include "drawing_io/ProjectFile.h"
 #include "drawing_io/ProjectFileText.h"
 
@@ -25,71 +26,10 @@
 
 namespace {
 
-// Text is handed to the compressor in pieces of about this size, so a save holds neither the
-// whole text nor the whole compressed file.
-constexpr size_t TextChunkBytes = 256 * 1024;
-constexpr size_t OutputChunkBytes = 256 * 1024;
-
-class ProjectBodyWriter {
-public:
-    explicit ProjectBodyWriter(AtomicFileWriter& file) : file_(file), output_(OutputChunkBytes) {}
-    ~ProjectBodyWriter() {
-        if (started_)
-            deflateEnd(&stream_);
-    }
-
-    bool Start() {
-        // The default level, a 15-bit window and memory level 8: the zlib header 78 9C.
-        if (deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) !=
-            Z_OK) {
-            error_ = "the compressor cannot start";
-            return false;
-        }
-        started_ = true;
-        return file_.Write("WJT1") || Failed();
-    }
-
-    std::string& Text() { return text_; }
-
-    // Compresses what the text holds once it has grown past a chunk.
-    bool Drain() { return text_.size() < TextChunkBytes || Compress(Z_NO_FLUSH); }
-    bool Finish() { return Compress(Z_FINISH); }
-    const std::string& Error() const { return error_; }
-
-private:
-    bool Failed() {
-        error_ = file_.Error();
-        return false;
-    }
-
-    bool Compress(int flush) {
-        stream_.next_in = reinterpret_cast<Bytef*>(text_.data());
-        stream_.avail_in = static_cast<uInt>(text_.size());
-        int status = Z_OK;
-        do {
-            stream_.next_out = output_.data();
-            stream_.avail_out = static_cast<uInt>(output_.size());
-            status = deflate(&stream_, flush);
-            if (status == Z_STREAM_ERROR) {
-                error_ = "the compressor failed";
-                return false;
-            }
-            const size_t produced = output_.size() - stream_.avail_out;
-            if (produced > 0 &&
-                !file_.Write({reinterpret_cast<const char*>(output_.data()), produced}))
-                return Failed();
-        } while (stream_.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
-        text_.clear();
-        return true;
-    }
-
-    AtomicFileWriter& file_;
-    z_stream stream_{};
-    bool started_ = false;
-    std::string text_;
-    std::vector<Bytef> output_;
-    std::string error_;
-};
+// The text of about this many bytes makes one block of the compressed stream: large enough
+// that the blocks' seams cost nothing worth counting, small enough that a map of a few
+// thousand shapes already keeps several cores busy.
+constexpr size_t BlockTextBytes = 512 * 1024;
 
 void Real(std::string& out, double value) {
     out += ' ';
@@ -260,71 +200,139 @@ bool AppendShape(std::string& out, const TTShape& shape) {
     return true;
 }
 
+// About the bytes of a shape's record: enough to cut the text into blocks of about the same
+// size without writing it twice.
+size_t EstimatedRecordBytes(const TTShape& shape) {
+    constexpr size_t RecordBytes = 96;
+    constexpr size_t VertexBytes = 32;
+    switch (shape.Class()) {
+    case ShapeClass::Polyline:
+        return RecordBytes + VertexBytes * static_cast<const TTPolyline&>(shape).Points.size();
+    case ShapeClass::Text: {
+        const auto& text = static_cast<const TTText&>(shape);
+        // Three bytes of UTF-8 at most for each character of the text and the font name.
+        return RecordBytes +
+               3 * static_cast<size_t>(text.DisplayText.size() + text.FontName.size());
+    }
+    default:
+        return RecordBytes;
+    }
+}
+
+std::string LineTooLong(const char* what) {
+    return std::string(what) + " is longer than " + std::to_string(DrawingFileMaxLineBytes >> 20) +
+           " MiB, more than a project file can hold; nothing was saved";
+}
+
+// The text of the project file, in blocks: the first holds the heading, the world window and
+// the layers; each other a run of shapes in paint order.
+class ProjectTextBlocks {
+public:
+    explicit ProjectTextBlocks(const CanvasModel& canvas)
+        : canvas_(canvas), stamp_(Stamp(Clock::now())) {
+        const auto& shapes = canvas.Shapes;
+        size_t bytes = 0;
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            if (bytes >= BlockTextBytes) {
+                starts_.push_back(i);
+                estimates_.push_back(bytes);
+                bytes = 0;
+            }
+            bytes += EstimatedRecordBytes(*shapes[i]);
+        }
+        if (!shapes.empty()) {
+            starts_.push_back(shapes.size());
+            estimates_.push_back(bytes);
+        }
+        skipped_ = std::vector<size_t>(Count(), 0);
+    }
+
+    size_t Count() const { return starts_.size(); }
+    size_t SkippedShapes() const {
+        size_t skipped = 0;
+        for (const size_t count : skipped_)
+            skipped += count;
+        return skipped;
+    }
+
+    // Called for different blocks at once from the deflate's threads.
+    bool Make(size_t index, std::string& out, std::string& error) {
+        if (index == 0)
+            return Head(out, error);
+        out.reserve(estimates_[index - 1] + estimates_[index - 1] / 4);
+        const auto& shapes = canvas_.Shapes;
+        for (size_t i = starts_[index - 1]; i < starts_[index]; ++i) {
+            const TTShape& shape = *shapes[i];
+            // A coordinate that is not finite would be written as "nan" and refused on reading.
+            if (!shape.IsFinite()) {
+                ++skipped_[index];
+                continue;
+            }
+            const size_t before = out.size();
+            if (!AppendShape(out, shape))
+                out.resize(before);
+            // What is saved must open again: a record line longer than the reader takes would
+            // refuse the whole file, every other shape with it.
+            const size_t recordEnd = out.find('\n', before);
+            if (recordEnd != std::string::npos && recordEnd - before > DrawingFileMaxLineBytes) {
+                error = LineTooLong("a text of the drawing");
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    bool Head(std::string& out, std::string& error) const {
+        out += "# Tavrin Helm Suite - WJT\n# Written by Tavrin SD\n# Created on: ";
+        out += stamp_;
+        out += "\n#\nWORLD";
+        Real(out, canvas_.PlanWorldLeft);
+        Real(out, canvas_.PlanWorldRight);
+        Real(out, canvas_.PlanWorldBottom);
+        Real(out, canvas_.PlanWorldTop);
+        out += '\n';
+        for (const auto& layer : canvas_.Layers) {
+            const size_t before = out.size();
+            out += "LAYER ";
+            AppendFileText(out, layer->Name);
+            if (out.size() - before > DrawingFileMaxLineBytes) {
+                error = LineTooLong("a layer name");
+                return false;
+            }
+            out += '\n';
+        }
+        return true;
+    }
+
+    const CanvasModel& canvas_;
+    const std::string stamp_;
+    // Block k (from 1) holds the shapes from starts_[k - 1] up to starts_[k].
+    std::vector<size_t> starts_{0};
+    std::vector<size_t> estimates_;
+    std::vector<size_t> skipped_;
+};
+
 ProjectFileResult Save(const CanvasModel& canvas, const std::string& path) {
     ProjectFileResult result;
     AtomicFileWriter file(path);
-    if (!file.Open()) {
+    if (!file.Open() || !file.Write("WJT1")) {
         result.Reason = file.Error();
         return result;
     }
-    ProjectBodyWriter body(file);
-    if (!body.Start()) {
-        result.Reason = body.Error();
+    ProjectTextBlocks text(canvas);
+    std::string error;
+    const bool deflated = BlockDeflater::Run(
+        text.Count(),
+        [&text](size_t index, std::string& out, std::string& why) {
+            return text.Make(index, out, why);
+        },
+        [&file](std::string_view bytes) { return file.Write(bytes); }, error);
+    if (!deflated || !file.Commit()) {
+        result.Reason = error.empty() ? file.Error() : error;
         return result;
     }
-
-    std::string& out = body.Text();
-    out += "# Tavrin Helm Suite - WJT\n# Written by Tavrin SD\n# Created on: ";
-    out += Stamp(Clock::now());
-    out += "\n#\nWORLD";
-    Real(out, canvas.PlanWorldLeft);
-    Real(out, canvas.PlanWorldRight);
-    Real(out, canvas.PlanWorldBottom);
-    Real(out, canvas.PlanWorldTop);
-    out += '\n';
-    for (const auto& layer : canvas.Layers) {
-        const size_t before = out.size();
-        out += "LAYER ";
-        AppendFileText(out, layer->Name);
-        if (out.size() - before > DrawingFileMaxLineBytes) {
-            result.Reason = "a layer name is longer than " +
-                            std::to_string(DrawingFileMaxLineBytes >> 20) +
-                            " MiB, more than a project file can hold; nothing was saved";
-            return result;
-        }
-        out += '\n';
-        if (!body.Drain()) {
-            result.Reason = body.Error();
-            return result;
-        }
-    }
-    for (const auto& shape : canvas.Shapes) {
-        // A coordinate that is not finite would be written as "nan" and refused on reading.
-        if (!shape->IsFinite()) {
-            ++result.SkippedShapes;
-            continue;
-        }
-        const size_t before = out.size();
-        if (!AppendShape(out, *shape))
-            out.resize(before);
-        // What is saved must open again: a record line longer than the reader takes would
-        // refuse the whole file, every other shape with it.
-        const size_t recordEnd = out.find('\n', before);
-        if (recordEnd != std::string::npos && recordEnd - before > DrawingFileMaxLineBytes) {
-            result.Reason = "a text of the drawing is longer than " +
-                            std::to_string(DrawingFileMaxLineBytes >> 20) +
-                            " MiB, more than a project file can hold; nothing was saved";
-            return result;
-        }
-        if (!body.Drain()) {
-            result.Reason = body.Error();
-            return result;
-        }
-    }
-    if (!body.Finish() || !file.Commit()) {
-        result.Reason = body.Error().empty() ? file.Error() : body.Error();
-        return result;
-    }
+    result.SkippedShapes = text.SkippedShapes();
     result.Ok = true;
     return result;
 }

@@ -166,7 +166,12 @@ bool ProjectFileStaging::Stage(std::unique_ptr<TTShape> shape, uint64_t bytes) {
         return false;
     }
     shape->UpdateBounds();
-    shapes_.push_back(std::move(shape));
+    if (shapeBlocks_.empty() || shapeBlocks_.back().size() == ShapesPerBlock) {
+        shapeBlocks_.emplace_back();
+        shapeBlocks_.back().reserve(ShapesPerBlock);
+    }
+    shapeBlocks_.back().push_back(std::move(shape));
+    ++shapeCount_;
     ++records_;
     return true;
 }
@@ -191,9 +196,12 @@ bool ProjectFileStaging::TakeVertex(std::string_view line) {
             error_ = budget_.Refusal();
             return false;
         }
-        pending_->Points.push_back({x, y});
+        vertices_.push_back({x, y});
     }
     if (--verticesLeft_ == 0) {
+        // The polyline's own list is made once, at its size.
+        pending_->Points.assign(vertices_.begin(), vertices_.end());
+        vertices_.clear();
         pending_->UpdateBounds();
         pending_ = nullptr;
     }
@@ -438,11 +446,17 @@ void ProjectFileStaging::Commit(CanvasModel& canvas) {
         layer->Name = name;
         canvas.Layers.push_back(std::move(layer));
     }
-    for (auto& shape : shapes_) {
-        shape->Id = canvas.NextShapeId++;
-        canvas.AppendShape(std::move(shape));
+    canvas.Shapes.Reserve(shapeCount_);
+    for (auto& block : shapeBlocks_) {
+        for (auto& shape : block) {
+            shape->Id = canvas.NextShapeId++;
+            canvas.AppendShape(std::move(shape));
+        }
+        // Each block goes as soon as its shapes have joined the canvas.
+        std::vector<std::unique_ptr<TTShape>>().swap(block);
     }
-    shapes_.clear();
+    shapeBlocks_.clear();
+    shapeCount_ = 0;
     if (worldChanged_) {
         canvas.PlanWorldLeft = world_[0];
         canvas.PlanWorldRight = world_[1];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas/CanvasGeometry.h"
 #include "canvas/TTShape.h"
 
 #include <QHashFunctions>
@@ -44,7 +45,7 @@ public:
     // Records applied: layers, world windows and shapes (a keyword line whose fields do not
     // read is no record).
     size_t RecordCount() const { return records_; }
-    size_t ShapeCount() const { return shapes_.size(); }
+    size_t ShapeCount() const { return shapeCount_; }
     const std::string& Error() const { return error_; }
 
 private:
@@ -93,12 +94,18 @@ private:
     double world_[4];
     bool worldChanged_ = false;
 
-    std::vector<std::unique_ptr<TTShape>> shapes_;
+    // The staged shapes in blocks that never move once made: a large file's shapes are not
+    // copied from list to ever larger list while they are read.
+    static constexpr size_t ShapesPerBlock = 16384;
+    std::vector<std::vector<std::unique_ptr<TTShape>>> shapeBlocks_;
+    size_t shapeCount_ = 0;
     size_t records_ = 0;
     size_t lineNumber_ = 0;
 
-    // A polyline still taking its vertex lines.
+    // A polyline still taking its vertex lines, and the vertices it has taken: gathered here
+    // (the list keeps the room of the longest polyline read) and handed over at the last.
     class TTPolyline* pending_ = nullptr;
+    std::vector<TPointF> vertices_;
     int64_t verticesLeft_ = 0;
     size_t pendingLine_ = 0;
 

@@ -2,6 +2,7 @@
 
 #include "platform/CodePageCodec.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -49,8 +50,19 @@ QString DecodeFileText(std::string_view bytes) {
 
 void AppendFileText(std::string& out, const QString& text) {
     const size_t start = out.size();
-    const QByteArray bytes = text.toUtf8();
-    out.append(bytes.constData(), static_cast<size_t>(bytes.size()));
+    // Names and depth labels are nearly always ASCII: they go in as they are, without a
+    // conversion of their own for each.
+    const char16_t* const begin = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* const end = begin + text.size();
+    if (std::all_of(begin, end, [](char16_t c) { return c < 0x80; })) {
+        out.resize(start + static_cast<size_t>(text.size()));
+        char* to = out.data() + start;
+        for (const char16_t* from = begin; from != end; ++from)
+            *to++ = static_cast<char>(*from);
+    } else {
+        const QByteArray bytes = text.toUtf8();
+        out.append(bytes.constData(), static_cast<size_t>(bytes.size()));
+    }
     for (size_t i = start; i < out.size(); ++i)
         if (out[i] == '\r' || out[i] == '\n')
             out[i] = ' ';

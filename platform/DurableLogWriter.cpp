@@ -37,6 +37,9 @@ std::string AlternatePath(const std::string& path, int n) {
     return stem + "_" + std::to_string(n) + extension;
 }
 
+// "<name>_1" to "<name>_99".
+constexpr int kAlternates = 99;
+
 // A full disk or quota: no file on it takes a row, whichever name it has.
 bool OutOfSpace(int error) {
     return error == ENOSPC || error == EDQUOT;
@@ -155,18 +158,33 @@ bool DurableLogWriter::writeToPath(Log& log, const std::string& path, std::strin
         ::close(fd);
         return false;
     }
-    std::string out;
+    // A file as this log's last whole write left it ends with that write's line end: only a
+    // file changed since (by another program, a power cut, a cut that failed) is read back.
+    const Log::LeftFile& left = log.left;
+    const bool asLeft = S_ISREG(st.st_mode) && left.path == path && left.size == st.st_size &&
+                        left.device == st.st_dev && left.inode == st.st_ino &&
+                        left.modified.tv_sec == st.st_mtim.tv_sec &&
+                        left.modified.tv_nsec == st.st_mtim.tv_nsec;
+    log.left.path.clear();
+    std::string prefix;
     bool made = false;
     if (S_ISREG(st.st_mode) && st.st_size == 0) {
-        out = log.header;
+        prefix = log.header;
         made = true;
-    } else if (log.options.endsTornLine && S_ISREG(st.st_mode) && st.st_size > 0) {
+    } else if (log.options.endsTornLine && S_ISREG(st.st_mode) && st.st_size > 0 && !asLeft) {
         char last = '\n';
         if (::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n')
-            out = "\r\n";
+            prefix = "\r\n";
     }
-    const size_t prefixBytes = out.size();
-    out += data;
+    const size_t prefixBytes = prefix.size();
+    // The rows go out as they are unless a header or line end goes before them.
+    std::string joined;
+    std::string_view out = data;
+    if (prefixBytes > 0) {
+        joined = std::move(prefix);
+        joined += data;
+        out = joined;
+    }
     size_t sent = 0;
     while (sent < out.size()) {
         const ssize_t n = writeCall_ ? writeCall_(fd, out.data() + sent, out.size() - sent)
@@ -211,6 +229,16 @@ bool DurableLogWriter::writeToPath(Log& log, const std::string& path, std::strin
         log.activePath = path;
         markDirty(path, made ? FolderOf(path) : std::string());
     }
+    // Only a whole write leaves the file known; after a cut (which may have failed) it is read
+    // back before the next row.
+    struct stat after {};
+    if (sent == out.size() && S_ISREG(st.st_mode) && ::fstat(fd, &after) == 0) {
+        log.left.path = path;
+        log.left.device = after.st_dev;
+        log.left.inode = after.st_ino;
+        log.left.size = after.st_size;
+        log.left.modified = after.st_mtim;
+    }
     ::close(fd);
     if (tookNoRow)
         ::unlink(path.c_str());
@@ -221,19 +249,17 @@ bool DurableLogWriter::writeRows(Log& log, std::string_view data, std::vector<si
                                  size_t& writtenBytes, std::string& reason, int& firstError) {
     writtenBytes = 0;
     firstError = 0;
-    std::vector<std::string> candidates;
-    if (!log.activePath.empty())
-        candidates.push_back(log.activePath);
-    if (log.activePath != log.path)
-        candidates.push_back(log.path);
-    if (log.alternates)
-        for (int n = 1; n <= 99; ++n) {
-            const std::string alternate = AlternatePath(log.path, n);
-            if (alternate != log.activePath)
-                candidates.push_back(alternate);
-        }
     std::string firstReason;
-    for (const std::string& path : candidates) {
+    // The names are made one by one: a row that its file takes needs no alternate's name.
+    const int attempts = log.alternates ? 2 + kAlternates : 2;
+    std::string alternate;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        // The log's own names are tried as they stand (the file a row finds becomes the active
+        // one, the same name again); only an alternate's name is made.
+        const std::string* const candidate = Candidate(log, attempt, alternate);
+        if (!candidate)
+            continue;
+        const std::string& path = *candidate;
         std::string why;
         size_t whole = 0;
         int error = 0;
@@ -262,6 +288,16 @@ bool DurableLogWriter::writeRows(Log& log, std::string_view data, std::vector<si
     }
     reason = firstReason;
     return false;
+}
+
+const std::string* DurableLogWriter::Candidate(const Log& log, int attempt,
+                                               std::string& alternate) {
+    if (attempt == 0)
+        return log.activePath.empty() ? nullptr : &log.activePath;
+    if (attempt == 1)
+        return log.activePath != log.path ? &log.path : nullptr;
+    alternate = AlternatePath(log.path, attempt - 1);
+    return alternate != log.activePath ? &alternate : nullptr;
 }
 
 void DurableLogWriter::queue(Log& log, const std::string& row) {
@@ -404,13 +440,20 @@ uint64_t DurableLogWriter::writtenRows(int log) const {
 }
 
 void DurableLogWriter::markDirty(const std::string& file, const std::string& folder) {
+    bool wasIdle = false;
     {
         std::lock_guard lock(mutex_);
-        dirtyFiles_.insert(file);
+        // The flusher sleeps for work only while nothing is dirty; once it has a file it
+        // gathers rows for a while and takes whatever is dirty then, so a row for a file it
+        // already has is no news to it.
+        wasIdle = dirtyFiles_.empty() && dirtyFolders_.empty();
+        if (!dirtyFiles_.contains(file))
+            dirtyFiles_.insert(file);
         if (!folder.empty())
             dirtyFolders_.insert(folder);
     }
-    wake_.notify_all();
+    if (wasIdle)
+        wake_.notify_all();
 }
 
 void DurableLogWriter::syncPaths(const std::set<std::string>& files,

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -39,7 +40,10 @@ bool MakeFolders(const std::string& folder, std::string* made = nullptr);
 // once when it begins and once with its counts when it ends; rows dropped because memory was
 // full are counted and reported. A file whose last line has no line end (a torn write of some
 // other program, a power cut) gets one before the next row; a file of rows that cannot be cut
-// back is told once.
+// back is told once. Its last byte is read back only when the file is no longer as the log's
+// last whole write left it (another file, size or modification time): a row costs about its
+// write. Alternate names are made only when the log's own file refuses a row, and the flusher
+// is woken only when it has nothing to sync yet.
 //
 // A log is known by its path: adding the same path again gives the same log, so rows of a later
 // run queue behind the rows of an earlier one that still wait for the file.
@@ -138,6 +142,16 @@ private:
         bool lossReported = false;
         bool cutFailureTold = false;
         std::string lastFailure;
+        // The file as the log's last whole write left it: while it is still so (the same file,
+        // size and modification time), its last byte is that write's line end and need not be
+        // read back.
+        struct LeftFile {
+            std::string path;
+            dev_t device = 0;
+            ino_t inode = 0;
+            off_t size = -1;
+            struct timespec modified {};
+        } left;
     };
 
     // Writes `data`, whole rows ending at the offsets `rowEnds`, to the log's file or an
@@ -151,6 +165,10 @@ private:
     bool writeToPath(Log& log, const std::string& path, std::string_view data,
                      const std::vector<size_t>& rowEnds, size_t& wholeBytes, std::string& reason,
                      int& error);
+    // The file to try `attempt`-th for a log's rows: the one rows last went to, the log's own,
+    // then its alternates (made in `alternate`); null where that attempt has no file of its own
+    // to try.
+    static const std::string* Candidate(const Log& log, int attempt, std::string& alternate);
     // Opens the file for appending, made when missing (`created` then), its folder too.
     int openForAppend(const std::string& path, bool makesFolder, bool& created, int& error);
     void flushPending(Log& log, bool force);

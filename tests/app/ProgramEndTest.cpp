@@ -3,6 +3,10 @@
 
 #include "app/translation/TfTranslationEditor.h"
 
+#include "canvas/CanvasModel.h"
+#include "canvas/TTPoint.h"
+#include "drawing_io/ProjectFile.h"
+
 #include "language/LanguageFile.h"
 #include "platform/AppPaths.h"
 #include "platform/DataPaths.h"
@@ -274,6 +278,72 @@ TEST(ProgramEndBySignal, EachEndSignalRunsTheClosingStepsOfTheRealProgram) {
                     ini.readString(QString::fromLatin1(window), QString::fromLatin1(key)).isEmpty())
                     << window << " " << key;
     }
+}
+
+// A map of `count` shapes: points, lines, depth labels and polylines of five vertices.
+void BuildLargeMap(CanvasModel& map, int count) {
+    map.LayerOpen(QStringLiteral("Default"));
+    const int soundings = map.LayerOpen(QStringLiteral("soundings"));
+    const int lines = map.LayerOpen(QStringLiteral("run lines"));
+    for (int i = 0; i < count; ++i) {
+        const double x = 500000 + (i % 1000) * 1.25;
+        const double y = 4500000 + (i / 1000) * 2.5;
+        switch (i % 4) {
+        case 0:
+            map.DrawPoint(x, y, soundings);
+            break;
+        case 1:
+            map.DrawLine(x, y, x + 3, y - 2, lines);
+            break;
+        case 2:
+            map.TextAdd(soundings, QString::number(5 + (i % 300) / 10.0, 'f', 2), x, y, -1);
+            break;
+        default:
+            map.DrawPolyline({{x, y}, {x + 1, y}, {x + 2, y + 1}, {x + 3, y}, {x + 4, y + 2}},
+                             lines, false);
+        }
+    }
+}
+
+// A signal ends the program with its closing steps, the auto-save of the map among them,
+// whatever the map's size: the file it leaves opens again with every shape of the map the
+// program had opened.
+TEST(ProgramEndBySignal, TheAutoSaveOfACloseBySignalOpensAgainWithEveryShapeOfALargeMap) {
+    constexpr int Shapes = 200000;
+    RunningProgram program;
+    CanvasModel map;
+    BuildLargeMap(map, Shapes);
+    const std::string opened = program.folder() + "/survey.wjt";
+    const ProjectFileResult saved = CadSave(map, QString::fromStdString(opened));
+    ASSERT_TRUE(saved.Ok) << saved.Reason;
+    // The program opens the last file saved when it starts.
+    std::ofstream(program.settingsFile())
+        << "[SETTINGS]\r\nLanguage=en\r\n[FILE]\r\nLast File Saved=" << opened << "\r\n";
+
+    ASSERT_TRUE(program.waitForMainWindow())
+        << program.process().readAllStandardError().toStdString();
+    ASSERT_EQ(::kill(pid_t(program.process().processId()), SIGTERM), 0);
+    ASSERT_TRUE(program.process().waitForFinished(120000));
+    EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.process().exitCode(), 0);
+
+    const auto autoSaves = RunningProgram::findUnder(
+        program.home() + "/WJT", [](const fs::path& path) { return path.extension() == ".wjt"; });
+    ASSERT_EQ(autoSaves.size(), 1u);
+    CanvasModel reopened;
+    const ProjectFileResult loaded =
+        CadLoad(reopened, QString::fromStdString(autoSaves[0].string()));
+    ASSERT_TRUE(loaded.Ok) << loaded.Reason;
+    ASSERT_EQ(reopened.Shapes.size(), size_t(Shapes));
+    for (size_t i = 0; i < map.Shapes.size(); i += 997) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(reopened.Shapes[i]->Type, map.Shapes[i]->Type);
+        EXPECT_EQ(reopened.Shapes[i]->MinX, map.Shapes[i]->MinX);
+        EXPECT_EQ(reopened.Shapes[i]->MaxY, map.Shapes[i]->MaxY);
+    }
+    const auto* last = dynamic_cast<const TTPoint*>(reopened.Shapes[Shapes - 4]);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->X, 500000 + ((Shapes - 4) % 1000) * 1.25);
 }
 
 // The real program with the operator's hand in it (tools/operator): the Turkish interface, a

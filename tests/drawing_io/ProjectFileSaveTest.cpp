@@ -17,6 +17,7 @@
 
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/resource.h>
@@ -313,6 +314,50 @@ TEST(ProjectFileSave, ASaveKilledHalfwayLeavesTheOldFileByteForByteAndLoadable) 
     CanvasModel loaded;
     EXPECT_TRUE(CadLoad(loaded, path).Ok);
     EXPECT_EQ(loaded.Shapes.size(), small.Shapes.size());
+}
+
+} // namespace
+
+namespace {
+
+// A map of many blocks of text: the file is still one zlib stream that zlib's one-call reader
+// takes, and its text is every record in paint order, as written one by one.
+TEST(ProjectFileSave, AMapOfManyBlocksIsOneZlibStreamOfEveryRecordInOrder) {
+    ClockScope clock;
+    CanvasModel canvas;
+    canvas.LayerOpen(QStringLiteral("Default"));
+    const int lines = canvas.LayerOpen(QStringLiteral("run lines"));
+    std::string records;
+    char record[160];
+    for (int i = 0; i < 150000; ++i) {
+        const double x = 500000 + i * 0.37;
+        const double y = 4500000 + (i % 977) * 1.5;
+        canvas.DrawLine(x, y, x + 2.25, y - 1.125, lines);
+        std::snprintf(record, sizeof record, "LINE %.6f %.6f %.6f %.6f %d 0 1\n", x, y, x + 2.25,
+                      y - 1.125, lines);
+        records += record;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("survey.wjt"));
+    const ProjectFileResult result = CadSave(canvas, path);
+    ASSERT_TRUE(result.Ok) << result.Reason;
+
+    const std::string file = ReadBytes(path);
+    ASSERT_EQ(file.substr(0, 4), "WJT1");
+    const std::string head = "# Tavrin Helm Suite - WJT\n# Written by Tavrin SD\n# Created on: "
+                             "2024-03-07 09:05:02.47\n#\nWORLD 0.000000 1000.000000 0.000000 "
+                             "1000.000000\nLAYER Default\nLAYER run lines\n";
+    const std::string expected = head + records;
+    std::string body(expected.size() + 1, '\0');
+    uLongf length = static_cast<uLongf>(body.size());
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(body.data()), &length,
+                         reinterpret_cast<const Bytef*>(file.data() + 4),
+                         static_cast<uLong>(file.size() - 4)),
+              Z_OK);
+    body.resize(length);
+    ASSERT_EQ(body.size(), expected.size());
+    EXPECT_TRUE(body == expected);
+    EXPECT_EQ(InflateBody(file), expected) << "nothing follows the stream";
 }
 
 } // namespace

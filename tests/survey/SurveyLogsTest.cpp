@@ -195,6 +195,58 @@ TEST(DurableLogWriter, TornLastLineGetsItsLineEndBeforeTheNextRow) {
     EXPECT_EQ(Read(path), "H\r\n1,2,3\r\na\r\n");
 }
 
+// The writer reads a file's last byte back only when the file is no longer as its own last
+// write left it; every way another program can change it between two rows is still seen.
+TEST(DurableLogWriter, AFileChangedBehindItsBackBetweenRowsGetsNoTornOrDoubledRow) {
+    struct Change {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+        std::string expected;
+    };
+    const auto appendBytes = [](const char* bytes) {
+        return [bytes](const std::string& path) { ASSERT_TRUE(AppendToFile(path, bytes)); };
+    };
+    const std::vector<Change> changes = {
+        {"a torn line appended", appendBytes("x,y"), "H\r\na\r\nx,y\r\nb\r\nc\r\n"},
+        {"a whole line appended", appendBytes("x,y\r\n"), "H\r\na\r\nx,y\r\nb\r\nc\r\n"},
+        {"cut inside the last row",
+         [](const std::string& path) { ASSERT_EQ(::truncate(path.c_str(), 4), 0); },
+         "H\r\na\r\nb\r\nc\r\n"},
+        {"its line end overwritten in place, the size kept",
+         [](const std::string& path) {
+             const int fd = ::open(path.c_str(), O_WRONLY);
+             ASSERT_GE(fd, 0);
+             ASSERT_EQ(::pwrite(fd, "XY", 2, 4), 2);
+             // The time of the change told apart from the row's however coarse the clock of
+             // the file system is.
+             const timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+             ASSERT_EQ(::futimens(fd, times), 0);
+             ::close(fd);
+         },
+         "H\r\naXY\r\nb\r\nc\r\n"},
+        {"replaced by another file of the same size",
+         [](const std::string& path) {
+             ASSERT_TRUE(AppendToFile(path + ".new", "H\r\nzzz"));
+             ASSERT_EQ(::rename((path + ".new").c_str(), path.c_str()), 0);
+         },
+         "H\r\nzzz\r\nb\r\nc\r\n"},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        QTemporaryDir dir;
+        const std::string path = dir.path().toStdString() + "/log.csv";
+        DurableLogWriter writer;
+        const int log = writer.addLog(path, "H\r\n", true, "Survey log");
+        ASSERT_TRUE(writer.append(log, "a\r\n"));
+        ASSERT_EQ(Read(path), "H\r\na\r\n");
+        change.make(path);
+        EXPECT_TRUE(writer.append(log, "b\r\n"));
+        EXPECT_TRUE(writer.append(log, "c\r\n"));
+        EXPECT_EQ(Read(path), change.expected);
+        EXPECT_EQ(writer.activePath(log), path);
+    }
+}
+
 TEST(DurableLogWriter, RowsWaitInMemoryWhileTheDiskIsFullAndAreWrittenInOrderLater) {
     if (!fs::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
