@@ -163,7 +163,7 @@ void TOffsets::buildControls() {
     TimeCaption = new QLabel(this);
     TimeCaption->setObjectName(QStringLiteral("TimeCaption"));
     // It names the computer's zone, a value: the window says it again in each language.
-    TimeCaption->setProperty("designClass", QStringLiteral("TPanel"));
+    MarkAsValue(TimeCaption);
     form->addWidget(TimeCaption, row, 0);
     time = new QLabel(QStringLiteral("Time"), this);
     time->setObjectName(QStringLiteral("time"));
