@@ -151,10 +151,8 @@ bool ExpectGridFindsWhatTheWalkFinds(CanvasModel& model, const WorldView& view,
                                      const std::string& when) {
     model.Shapes.SetBoundsIndexMinimum(Always);
     std::vector<uint32_t> near;
-    const bool answered =
-        model.Shapes.ShapesNear(0, model.Shapes.size(), {view.Left, view.Right, view.Bottom,
-                                                         view.Top},
-                                near);
+    const bool answered = model.Shapes.ShapesNear(
+        0, model.Shapes.size(), {view.Left, view.Right, view.Bottom, view.Top}, near);
     if (answered) {
         EXPECT_TRUE(std::is_sorted(near.begin(), near.end())) << when;
         EXPECT_EQ(std::adjacent_find(near.begin(), near.end()), near.end()) << when;
