@@ -139,7 +139,9 @@ ShapePass PlanShapePass(const ShapeStore& shapes, const std::vector<bool>& visib
     // First pass: everything but texts, in store order; the texts in view are noted for the
     // text pass, so that the store is walked once.
     std::vector<uint32_t> drawn;
-    drawn.reserve(std::min(shapes.size(), maxDrawn + maxDrawn / 4));
+    // Sized for a full view of a large map, not for the whole store: a frame of a big chart
+    // shows a small part of it.
+    drawn.reserve(std::min({shapes.size(), maxDrawn + maxDrawn / 4, size_t{1} << 16}));
     std::vector<uint32_t> textsInView;
     TPoint lastPoint = NoThinningPoint;
     PlanShapeRange(shapes, 0, shapes.size(), visibleLayers, view, lastPoint, drawn, textsInView);
