@@ -6,6 +6,7 @@
 #include "canvas/RenderPlan.h"
 #include "canvas/TTLine.h"
 #include "canvas/TTavrinCanvas.h"
+#include "canvas/VesselSymbol.h"
 
 #include <gtest/gtest.h>
 
@@ -387,6 +388,47 @@ TEST(ShapeBoundsIndex, FramesPaintedWithTheGridEqualFramesPaintedByWalking) {
             const QImage walked = FrameOf(model, Never);
             EXPECT_TRUE(withGrid == walked) << scene.what << " view " << v;
         }
+    }
+}
+
+// The map following the vessel over a chart: the frames the control paints at every tick (the
+// view panned by a fraction of a pixel or more, the vessel redrawn, the track grown), then
+// standing still, each equal to a frame painted from nothing by walking the whole store.
+TEST(ShapeBoundsIndex, FramesWhileFollowingEqualFramesPaintedFromNothingByWalking) {
+    TTavrinCanvas canvas;
+    canvas.resize(360, 270);
+    canvas.Resize(360, 270);
+    RandomMap map(canvas, 31);
+    map.AddShapes(5000);
+    canvas.GridVisible = true;
+    const int track = canvas.LayerOpen(QStringLiteral("track_fix"));
+    const int vessel = canvas.LayerOpen(QStringLiteral("~~Tavrin Vessel"));
+    canvas.SetLayerPenWidth(track, 2);
+    canvas.LiveLayerId = vessel;
+    canvas.SetCurrentSpeed(4.5, true);
+    double east = 4000;
+    double north = 5000;
+    canvas.WorldSet(east - 300, north + 225, east + 300, north - 225);
+    TextImageCache texts;
+    QImage whole;
+    const VesselShape shape{2, 10, 10, 10, 40};
+    for (int tick = 0; tick < 80; ++tick) {
+        const double lastEast = east;
+        const double lastNorth = north;
+        east += 3.7;
+        north += tick % 7 - 2.3;
+        // Followed for 60 ticks, then still.
+        if (tick < 60)
+            canvas.WorldPan(east - (canvas.PlanWorldLeft + canvas.PlanWorldRight) / 2,
+                            north - (canvas.PlanWorldTop + canvas.PlanWorldBottom) / 2);
+        DrawVesselSymbol(canvas, vessel, shape, east, north, tick * 4.0, 0x800000, 2);
+        canvas.DrawLine(lastEast, lastNorth, east, north, track);
+        canvas.SetCurrentDepth(10 + tick * 0.1, 0, true);
+        canvas.Shapes.SetBoundsIndexMinimum(Always);
+        const QImage frame = canvas.RenderFrame().copy();
+        canvas.Shapes.SetBoundsIndexMinimum(Never);
+        CanvasRenderer::RenderWholeFrame(canvas, whole, &texts);
+        ASSERT_EQ(frame, whole) << "tick " << tick;
     }
 }
 
