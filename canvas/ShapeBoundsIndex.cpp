@@ -165,6 +165,10 @@ bool ShapeBoundsIndex::Candidates(const Items& items, size_t from, size_t to, co
     if (AnyNan(box.Left, box.Right, box.Bottom, box.Top) || box.Left > box.Right ||
         box.Bottom > box.Top)
         return false;
+    // A box over the whole grid (a map shown at its extent) spares placing the newest.
+    if (Built_ && Indexed_ >= count / 2 && ColumnOf(box.Left) == 0 && RowOf(box.Bottom) == 0 &&
+        ColumnOf(box.Right) == Columns_ - 1 && RowOf(box.Top) == Rows_ - 1)
+        return false;
     if (!Built_ || Indexed_ < count / 2) {
         Build(items);
     } else if (count - Indexed_ > std::max(MinUnplaced, count / UnplacedShare)) {
