@@ -21,6 +21,13 @@ bool AnyNan(double a, double b, double c, double d) {
 bool AllFinite(double a, double b, double c, double d) {
     return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
 }
+// Coordinates beyond this lay no grid: one stray shape a light-year off would make every cell
+// as wide as the map. Such a shape counts in a border cell or among the wide ones.
+constexpr double GridReach = 1e12;
+bool WithinReach(double a, double b, double c, double d) {
+    return std::fabs(a) <= GridReach && std::fabs(b) <= GridReach && std::fabs(c) <= GridReach &&
+           std::fabs(d) <= GridReach;
+}
 } // namespace
 
 int ShapeBoundsIndex::ColumnOf(double x) const {
@@ -74,7 +81,7 @@ void ShapeBoundsIndex::Build(const Items& items) {
     double maxX = -INFINITY;
     double maxY = -INFINITY;
     for (const auto& shape : items) {
-        if (!AllFinite(shape->MinX, shape->MaxX, shape->MinY, shape->MaxY))
+        if (!WithinReach(shape->MinX, shape->MaxX, shape->MinY, shape->MaxY))
             continue;
         minX = std::min({minX, shape->MinX, shape->MaxX});
         maxX = std::max({maxX, shape->MinX, shape->MaxX});
@@ -87,9 +94,6 @@ void ShapeBoundsIndex::Build(const Items& items) {
     }
     double width = maxX - minX;
     double height = maxY - minY;
-    // A span too wide for a double leaves the grid unlaid: the store is read whole.
-    if (!std::isfinite(width) || !std::isfinite(height))
-        return;
     if (!(width > 0.0))
         width = height > 0.0 ? height : 1.0;
     if (!(height > 0.0))
@@ -215,13 +219,4 @@ bool ShapeBoundsIndex::Candidates(const Items& items, size_t from, size_t to, co
     for (size_t i = std::max(from, Indexed_); i < to; ++i)
         out.push_back(static_cast<uint32_t>(i));
     return true;
-}
-
-size_t ShapeBoundsIndex::Bytes() const {
-    size_t bytes = Cells_.capacity() * sizeof(std::vector<uint32_t>) +
-                   Occupied_.capacity() * sizeof(uint32_t) + IsOccupied_.capacity() / 8 +
-                   Wide_.capacity() * sizeof(uint32_t) + Marks_.capacity() * sizeof(uint64_t);
-    for (const auto& cell : Cells_)
-        bytes += cell.capacity() * sizeof(uint32_t);
-    return bytes;
 }

@@ -44,7 +44,6 @@ public:
     size_t MinShapes = 4096;
 
     size_t Indexed() const { return Indexed_; }
-    size_t Bytes() const;
 
 private:
     struct CellRange {

@@ -94,7 +94,6 @@ public:
     void BoundsChangedFrom(size_t index) { Bounds_.Forget(index); }
     // Stores of fewer shapes are read whole by ShapesNear's callers.
     void SetBoundsIndexMinimum(size_t shapes) { Bounds_.MinShapes = shapes; }
-    size_t BoundsIndexBytes() const { return Bounds_.Bytes(); }
 
     // The lowest store index whose shape was added, deleted or moved since the mark was last
     // cleared (NoChange: none): the shapes before it are those a painter saw then. Changes to

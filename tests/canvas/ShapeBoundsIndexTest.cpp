@@ -23,6 +23,7 @@ namespace {
 
 constexpr size_t Always = 0;
 constexpr size_t Never = std::numeric_limits<size_t>::max();
+constexpr double StrayOffset = 1e15;
 
 // A map of every kind of shape over a 10 km square, with shapes of every size: dots, lines,
 // circles, boxes, ellipses, arcs, polylines, texts, points with a pixel size, shapes that
@@ -102,9 +103,13 @@ public:
         line->X2 = x + 10;
         line->Y2 = y + 10;
         line->UpdateBounds();
-        switch (Pick(3)) {
+        switch (Pick(4)) {
         case 0:
             line->MaxX = std::numeric_limits<double>::infinity();
+            break;
+        case 2: // a stray shape far beyond the map
+            line->MinX += StrayOffset;
+            line->MaxX += StrayOffset;
             break;
         case 1:
             line->MinY = std::numeric_limits<double>::quiet_NaN();
@@ -198,6 +203,10 @@ TEST(ShapeBoundsIndex, FindsWhatAWalkFindsOnRandomMaps) {
         WorldView away = model.View();
         away.Left = 1e6, away.Right = 1e6 + 100, away.Top = -1e6, away.Bottom = -1e6 - 75;
         ExpectGridFindsWhatTheWalkFinds(model, away, "away");
+        WorldView stray = model.View();
+        stray.Left = StrayOffset - 500, stray.Right = StrayOffset + 12000;
+        stray.Top = 11000, stray.Bottom = -1000;
+        ExpectGridFindsWhatTheWalkFinds(model, stray, "stray");
     }
 }
 
