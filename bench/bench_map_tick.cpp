@@ -22,6 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <random>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -251,6 +253,75 @@ void BM_MapPaintWithoutTheTick(benchmark::State& state) {
     ReportPercentiles(state, milliseconds);
 }
 BENCHMARK(BM_MapPaintWithoutTheTick)->Apply(DaysAndViews);
+
+// ---- Following the vessel over a map that keeps a large chart -------------------------------
+
+// The program's windows at 1920 x 1080 with a chart of `kept` shapes: the same 5,000 around
+// the vessel's line (in view all along) and the rest spread over 50 km east of it, out of
+// view, mixed in store order as an imported chart lies.
+class ProgramWithAChart {
+public:
+    static constexpr int InView = 5000;
+    explicit ProgramWithAChart(int kept) {
+        CreateApplicationWindows();
+        FNav->fcad->installEventFilter(&MapPaints);
+        FNav->resize(1920, 1080);
+        FNav->show();
+        QApplication::processEvents();
+        TTavrinCanvas& canvas = *FNav->fcad;
+        const int soundings = canvas.LayerOpen(QStringLiteral("chart soundings"));
+        const int contours = canvas.LayerOpen(QStringLiteral("chart contours"));
+        std::mt19937 random(4242);
+        std::uniform_real_distribution<double> nearEast(East0 - 600, East0 + 600);
+        std::uniform_real_distribution<double> nearNorth(North0 - 500, North0 + 500);
+        std::uniform_real_distribution<double> farEast(East0 + 20000, East0 + 70000);
+        std::uniform_real_distribution<double> farNorth(North0 - 25000, North0 + 25000);
+        std::uniform_real_distribution<double> step(-20, 20);
+        std::uniform_real_distribution<double> chance(0, 1);
+        int nearLeft = InView;
+        for (int i = 0; i < kept; ++i) {
+            // Each shape is one of those in view with the share still to place.
+            const bool near = chance(random) * (kept - i) < nearLeft;
+            const double x = near ? nearEast(random) : farEast(random);
+            const double y = near ? nearNorth(random) : farNorth(random);
+            if (near)
+                --nearLeft;
+            if (i % 4 == 3)
+                canvas.DrawLine(x, y, x + step(random), y + step(random), contours);
+            else
+                canvas.DrawPoint(x, y, soundings);
+        }
+    }
+    ~ProgramWithAChart() { DestroyApplicationWindows(); }
+    ProgramWithAChart(const ProgramWithAChart&) = delete;
+    ProgramWithAChart& operator=(const ProgramWithAChart&) = delete;
+};
+
+// Arg: shapes kept on the map (10,000 or 1,000,000); the same ones in view. The vessel sails
+// east along the line through the chart's near part with the map following it.
+void BM_FollowingTickAndPaintWithAChartKept(benchmark::State& state) {
+    const ProgramWithAChart program(int(state.range(0)));
+    GridFix at{East0 - 150, North0, 4};
+    SetView(0, at);
+    std::vector<double> milliseconds;
+    MapPaints.paints = 0;
+    for (auto _ : state) {
+        at.east += 1.0;
+        GiveFix(at);
+        const auto begin = std::chrono::steady_clock::now();
+        FNav->tMapTimer();
+        PaintAsTheEventLoopDoes();
+        const auto end = std::chrono::steady_clock::now();
+        milliseconds.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+    }
+    ReportPercentiles(state, milliseconds);
+}
+BENCHMARK(BM_FollowingTickAndPaintWithAChartKept)
+    ->ArgName("kept")
+    ->Arg(10000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(TicksMeasured);
 
 } // namespace
 

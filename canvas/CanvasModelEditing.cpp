@@ -137,9 +137,13 @@ std::optional<std::vector<int32_t>> CanvasModel::GetShapeSelectNumbers() const {
 void CanvasModel::ShapeSelectMoveDelta(double dx, double dy) {
     if (!AllFinite({dx, dy}))
         return;
-    for (const auto& shape : Shapes)
-        if (shape->Selected)
-            shape->Translate(dx, dy);
+    for (size_t i = 0; i < Shapes.size(); ++i) {
+        if (!Shapes[i]->Selected)
+            continue;
+        Shapes[i]->Translate(dx, dy);
+        // The first moved shape tells it for all after it.
+        Shapes.BoundsChangedFrom(i);
+    }
     NeedsRedraw = true;
 }
 

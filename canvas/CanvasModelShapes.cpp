@@ -329,6 +329,7 @@ void CanvasModel::SetShapePointSize(int32_t id, int size) {
     static_cast<TTPoint*>(shape)->PointSize = size;
     // The bounds grow with the size; culling and fitting read them.
     shape->UpdateBounds();
+    Shapes.BoundsChanged(shape);
     NeedsRedraw = true;
 }
 
@@ -385,6 +386,7 @@ void CanvasModel::ShapeTranslate(int32_t id, double dx, double dy) {
     if (!shape || !AllFinite({dx, dy}))
         return;
     shape->Translate(dx, dy);
+    Shapes.BoundsChanged(shape);
     NeedsRedraw = true;
 }
 
@@ -393,6 +395,7 @@ void CanvasModel::ShapeScale(int32_t id, double cx, double cy, double sx, double
     if (!shape || !AllFinite({cx, cy, sx, sy}))
         return;
     shape->Scale(sx, sy, cx, cy);
+    Shapes.BoundsChanged(shape);
     NeedsRedraw = true;
 }
 
@@ -401,6 +404,7 @@ void CanvasModel::ShapeRotate(int32_t id, double angle, double cx, double cy) {
     if (!shape || !AllFinite({angle, cx, cy}))
         return;
     shape->Rotate(angle, cx, cy);
+    Shapes.BoundsChanged(shape);
     NeedsRedraw = true;
 }
 
@@ -425,6 +429,7 @@ void CanvasModel::ShapePointSet(int32_t id, int index, double x, double y) {
     if (!polyline || !AllFinite({x, y}))
         return;
     polyline->SetPoint(index, x, y);
+    Shapes.BoundsChanged(polyline);
     NeedsRedraw = true;
 }
 
@@ -434,6 +439,7 @@ void CanvasModel::ShapePointInsert(int32_t id, int index, double x, double y) {
         return;
     polyline->Points.insert(polyline->Points.begin() + index, TPointF{x, y});
     polyline->UpdateBounds();
+    Shapes.BoundsChanged(polyline);
     NeedsRedraw = true;
 }
 
@@ -443,6 +449,7 @@ void CanvasModel::ShapePointDelete(int32_t id, int index) {
         return;
     polyline->Points.erase(polyline->Points.begin() + index);
     polyline->UpdateBounds();
+    Shapes.BoundsChanged(polyline);
     NeedsRedraw = true;
 }
 

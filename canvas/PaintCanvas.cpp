@@ -8,6 +8,7 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -215,6 +216,38 @@ void PaintCanvas::TouchBox(int left, int top, int right, int bottom, int margin)
                    std::max(left, right) + margin, std::max(top, bottom) + margin);
 }
 
+void PaintCanvas::TouchSegment(TPoint from, TPoint to, int margin) {
+    if (!Touched_)
+        return;
+    // A slanted line's box holds far more than the line draws, and a map following the vessel
+    // restores and shows again what the last frame marked: a long slanted line marks the boxes
+    // of short pieces of itself instead. Each piece's box, grown by the margin, holds every
+    // pixel the line draws beside that piece.
+    constexpr double PieceLength = 16.0;
+    constexpr double MaxPieces = 64.0;
+    const double dx = static_cast<double>(to.X) - from.X;
+    const double dy = static_cast<double>(to.Y) - from.Y;
+    const double major = std::max(std::fabs(dx), std::fabs(dy));
+    const double minor = std::min(std::fabs(dx), std::fabs(dy));
+    if (minor <= PieceLength || major > SurfaceWidth_ + SurfaceHeight_) {
+        TouchBox(from.X, from.Y, to.X, to.Y, margin);
+        return;
+    }
+    const int pieces = static_cast<int>(std::min(std::ceil(major / PieceLength), MaxPieces));
+    for (int k = 0; k < pieces; ++k) {
+        const double t0 = static_cast<double>(k) / pieces;
+        const double t1 = static_cast<double>(k + 1) / pieces;
+        const double x0 = from.X + dx * t0;
+        const double x1 = k + 1 == pieces ? to.X : from.X + dx * t1;
+        const double y0 = from.Y + dy * t0;
+        const double y1 = k + 1 == pieces ? to.Y : from.Y + dy * t1;
+        TouchBox(static_cast<int>(std::floor(std::min(x0, x1))),
+                 static_cast<int>(std::floor(std::min(y0, y1))),
+                 static_cast<int>(std::ceil(std::max(x0, x1))),
+                 static_cast<int>(std::ceil(std::max(y0, y1))), margin);
+    }
+}
+
 void PaintCanvas::TouchPoints(const std::vector<TPoint>& points, int margin) {
     if (!Touched_ || points.empty())
         return;
@@ -252,7 +285,7 @@ void PaintCanvas::LineTo(int x, int y) {
     Position_ = {x, y};
     if (PenStyle_ == PenStyle::Clear)
         return;
-    Touch(from.X, from.Y, x, y, PenMargin());
+    TouchSegment(from, Position_, PenMargin());
     if (PenWidth_ <= 1 && PenStyle_ == PenStyle::Solid) {
         ThinLine(from, Position_);
         return;
@@ -343,14 +376,15 @@ void PaintCanvas::Polygon(const std::vector<TPoint>& points) {
 void PaintCanvas::Polyline(const std::vector<TPoint>& points) {
     if (points.size() < 2)
         return;
-    TouchPoints(points, PenMargin());
     if (PenWidth_ <= 1 && PenStyle_ == PenStyle::Solid) {
         // One-pixel segments leave out their ends, so each joint is drawn once either way.
+        // Each marks where it draws.
         MoveTo(points[0].X, points[0].Y);
         for (size_t i = 1; i < points.size(); ++i)
             LineTo(points[i].X, points[i].Y);
         return;
     }
+    TouchPoints(points, PenMargin());
     ApplyPenAndBrush();
     Painter_.setBrush(Qt::NoBrush);
     Painter_.drawPolyline(ToPolygon(points));

@@ -124,6 +124,8 @@ private:
             TouchBox(left, top, right, bottom, margin);
     }
     void TouchBox(int left, int top, int right, int bottom, int margin);
+    // A line from `from` to `to` and `margin` pixels round it.
+    void TouchSegment(TPoint from, TPoint to, int margin);
     void TouchPoints(const std::vector<TPoint>& points, int margin);
     int PenMargin() const { return std::max(PenWidth_, 1) + 2; }
 

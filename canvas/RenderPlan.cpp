@@ -63,23 +63,17 @@ void PlanShapeRange(const ShapeStore& shapes, size_t from, size_t to,
     const auto pixelOf = [&](double x, double y) {
         return TPoint{TruncateToPixel((x - left) / wpp), TruncateToPixel((top - y) / wpp)};
     };
-    to = std::min(to, shapes.size());
-    for (size_t i = from; i < to; ++i) {
-        // The shapes lie scattered over the heap: ask for those a few steps ahead now, so the
-        // walk does not wait on memory for each one.
-        if (i + PrefetchAhead < to) {
-            const TTShape* ahead = shapes[i + PrefetchAhead];
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(&ahead->MaxY);
-        }
+    // The shapes lie scattered over the heap: the walk asks for those a few steps ahead of
+    // its turn, so that it does not wait on memory for each one.
+    const auto consider = [&](size_t i) {
         const TTShape& shape = *shapes[i];
         if (!shape.Visible || !layerShown(shape.LayerId) || !BoundsTouchWindow(shape, view))
-            continue;
+            return;
         switch (shape.Type) {
         case ShapeType::Text:
             if (shape.Class() == ShapeClass::Text)
                 textsInView.push_back(static_cast<uint32_t>(i));
-            continue;
+            return;
         case ShapeType::Point:
             if (shape.Class() == ShapeClass::Point) {
                 const auto& point = static_cast<const TTPoint&>(shape);
@@ -88,7 +82,7 @@ void PlanShapeRange(const ShapeStore& shapes, size_t from, size_t to,
                         RenderLimits::PointThinningPixels &&
                     std::abs(static_cast<int64_t>(pixel.Y) - lastPoint.Y) <
                         RenderLimits::PointThinningPixels)
-                    continue;
+                    return;
                 lastPoint = pixel;
             }
             break;
@@ -97,10 +91,34 @@ void PlanShapeRange(const ShapeStore& shapes, size_t from, size_t to,
             break;
         default:
             if (shape.MaxX - shape.MinX < half && shape.MaxY - shape.MinY < half)
-                continue;
+                return;
             break;
         }
         drawn.push_back(static_cast<uint32_t>(i));
+    };
+    to = std::min(to, shapes.size());
+    // Only the shapes whose bounds may meet the window, in store order: a shape out of view
+    // changes neither the drawn shapes nor the point thinning, so the plan is the walk's.
+    std::vector<uint32_t> near;
+    if (shapes.ShapesNear(from, to, {view.Left, view.Right, view.Bottom, view.Top}, near)) {
+        const size_t count = near.size();
+        for (size_t k = 0; k < count; ++k) {
+            if (k + PrefetchAhead < count) {
+                const TTShape* ahead = shapes[near[k + PrefetchAhead]];
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(&ahead->MaxY);
+            }
+            consider(near[k]);
+        }
+        return;
+    }
+    for (size_t i = from; i < to; ++i) {
+        if (i + PrefetchAhead < to) {
+            const TTShape* ahead = shapes[i + PrefetchAhead];
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->MaxY);
+        }
+        consider(i);
     }
 }
 
@@ -121,7 +139,9 @@ ShapePass PlanShapePass(const ShapeStore& shapes, const std::vector<bool>& visib
     // First pass: everything but texts, in store order; the texts in view are noted for the
     // text pass, so that the store is walked once.
     std::vector<uint32_t> drawn;
-    drawn.reserve(std::min(shapes.size(), maxDrawn + maxDrawn / 4));
+    // Sized for a full view of a large map, not for the whole store: a frame of a big chart
+    // shows a small part of it.
+    drawn.reserve(std::min({shapes.size(), maxDrawn + maxDrawn / 4, size_t{1} << 16}));
     std::vector<uint32_t> textsInView;
     TPoint lastPoint = NoThinningPoint;
     PlanShapeRange(shapes, 0, shapes.size(), visibleLayers, view, lastPoint, drawn, textsInView);

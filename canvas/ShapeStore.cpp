@@ -90,6 +90,15 @@ bool ShapeStore::MoveToBack(int32_t id) {
     return true;
 }
 
+void ShapeStore::BoundsChanged(const TTShape* shape) {
+    // Comparing pointers from the top, where edited shapes mostly lie, reads no shape.
+    for (size_t i = Items_.size(); i-- > 0;)
+        if (Items_[i].get() == shape) {
+            Bounds_.Forget(i);
+            return;
+        }
+}
+
 void ShapeStore::Clear() {
     MarkChangedFrom(0);
     Index_.Clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas/ShapeBoundsIndex.h"
 #include "canvas/ShapeIdIndex.h"
 #include "canvas/TTShape.h"
 
@@ -88,6 +89,21 @@ public:
     // Memory of the id index.
     size_t IndexBytes() const { return Index_.Bytes(); }
 
+    // Appends to `out`, in ascending order, the store indices in from..to-1 whose shapes'
+    // bounds may touch the world box, among them all that do (each still to be tested). False
+    // when reading the whole range is as quick (a small store, a box over every shape).
+    bool ShapesNear(size_t from, size_t to, const ShapeBoundsIndex::Box& box,
+                    std::vector<uint32_t>& out) const {
+        return Bounds_.Candidates(Items_, from, to, box, out);
+    }
+    // A stored shape's bounds changed in place (moved, scaled, rotated, a vertex or size
+    // changed): whoever changes them tells the store, so that the frames find the shape
+    // where it lies now.
+    void BoundsChanged(const TTShape* shape);
+    void BoundsChangedFrom(size_t index) { Bounds_.Forget(index); }
+    // Stores of fewer shapes are read whole by ShapesNear's callers.
+    void SetBoundsIndexMinimum(size_t shapes) { Bounds_.MinShapes = shapes; }
+
     // The lowest store index whose shape was added, deleted or moved since the mark was last
     // cleared (NoChange: none): the shapes before it are those a painter saw then. Changes to
     // a shape's own fields are not seen here.
@@ -105,6 +121,7 @@ private:
     void MarkChangedFrom(size_t index) {
         ChangedFrom_ = std::min(ChangedFrom_, index);
         LayerClearFrom_ = std::min(LayerClearFrom_, index);
+        Bounds_.Forget(index);
     }
     void Forget(const TTShape* shape);
     void Reindex();
@@ -112,6 +129,8 @@ private:
 
     Items Items_;
     ShapeIdIndex Index_;
+    // Asked from const paints; holds no state a caller sees.
+    mutable ShapeBoundsIndex Bounds_;
     // Shapes the index could not take (an id that is not positive or already held). Ids are
     // unique by construction, so this stays 0 unless a caller builds shapes by hand.
     size_t Unindexed_ = 0;

@@ -10,6 +10,7 @@ void TouchedTiles::Reset(int width, int height) {
     Marked_.assign(static_cast<size_t>(Columns_) * static_cast<size_t>(Rows_), 0);
     Count_ = 0;
     Boxes_.clear();
+    BoxArea_ = 0;
     BoxesKept_ = true;
 }
 
@@ -17,6 +18,7 @@ void TouchedTiles::MarkAll() {
     std::fill(Marked_.begin(), Marked_.end(), uint8_t{1});
     Count_ = Marked_.size();
     Boxes_.clear();
+    BoxArea_ = 0;
     BoxesKept_ = false;
 }
 
@@ -34,6 +36,8 @@ void TouchedTiles::Mark(int left, int top, int right, int bottom) {
     if (BoxesKept_) {
         if (Boxes_.size() < MaximumBoxes) {
             Boxes_.push_back({left, top, right, bottom});
+            BoxArea_ +=
+                static_cast<uint64_t>(right - left + 1) * static_cast<uint64_t>(bottom - top + 1);
         } else {
             Boxes_.clear();
             BoxesKept_ = false;
@@ -63,6 +67,7 @@ void TouchedTiles::Unite(const TouchedTiles& other) {
     }
     if (BoxesKept_ && other.BoxesKept_ && Boxes_.size() + other.Boxes_.size() <= MaximumBoxes) {
         Boxes_.insert(Boxes_.end(), other.Boxes_.begin(), other.Boxes_.end());
+        BoxArea_ += other.BoxArea_;
     } else {
         Boxes_.clear();
         BoxesKept_ = false;
@@ -70,7 +75,10 @@ void TouchedTiles::Unite(const TouchedTiles& other) {
 }
 
 std::vector<TouchedTiles::Box> TouchedTiles::Pixels() const {
-    return BoxesKept_ ? Boxes_ : Tiles();
+    // Filling or copying overlapping boxes one by one writes their common pixels again for
+    // each: past the area of their tiles, the tiles cost less.
+    const uint64_t tileArea = static_cast<uint64_t>(Count_) * TileSize * TileSize;
+    return BoxesKept_ && BoxArea_ <= tileArea ? Boxes_ : Tiles();
 }
 
 std::vector<TouchedTiles::Box> TouchedTiles::Tiles() const {

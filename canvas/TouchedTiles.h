@@ -39,7 +39,9 @@ public:
     // tiles marked alike, bands in order from the top, runs from the left.
     std::vector<Box> Tiles() const;
     // Boxes that hold every marked pixel: the boxes marked, or the tiles when there were too
-    // many of them or everything was marked. They may overlap.
+    // many of them, when they overlap so much that they cover more than their tiles (a dense
+    // track, each segment marking its own box over its neighbours') or everything was marked.
+    // They may overlap.
     std::vector<Box> Pixels() const;
 
 private:
@@ -50,5 +52,7 @@ private:
     std::vector<uint8_t> Marked_;
     size_t Count_ = 0;
     std::vector<Box> Boxes_;
+    // The pixels of the kept boxes, counted as often as they overlap.
+    uint64_t BoxArea_ = 0;
     bool BoxesKept_ = true;
 };

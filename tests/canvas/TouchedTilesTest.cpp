@@ -80,6 +80,23 @@ TEST(TouchedTiles, PastTheLimitOfBoxesTheTilesStandInForThem) {
     EXPECT_TRUE(Covered({899, 399, 902, 400}, pixels));
 }
 
+TEST(TouchedTiles, BoxesOverlappingPastTheAreaOfTheirTilesGiveTheTiles) {
+    constexpr int T = TouchedTiles::TileSize;
+    TouchedTiles touched;
+    touched.Reset(20 * T, 10 * T);
+    // A dense track: segments marking boxes that lie mostly over one another.
+    for (int i = 0; i < 200; ++i)
+        touched.Mark(2 * T + i % 7, 3 * T + i % 5, 5 * T + i % 7, 6 * T + i % 5);
+    EXPECT_TRUE(SameBoxes(touched.Pixels(), touched.Tiles()));
+    EXPECT_TRUE(Covered({2 * T, 3 * T, 5 * T + 6, 6 * T + 4}, touched.Pixels()));
+    // Apart, the same number of boxes are kept as marked.
+    TouchedTiles apart;
+    apart.Reset(20 * T, 10 * T);
+    for (int i = 0; i < 200; ++i)
+        apart.Mark(i % 20 * T, i / 20 * T, i % 20 * T + 2, i / 20 * T + 2);
+    EXPECT_EQ(apart.Pixels().size(), 200u);
+}
+
 TEST(TouchedTiles, UnitingAddsBothAndASurfaceOfAnotherSizeMarksEverything) {
     TouchedTiles a, b, other;
     a.Reset(200, 100);
