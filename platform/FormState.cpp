@@ -212,13 +212,20 @@ void PlaceUnstoredForm(QWidget* form) {
     }
 }
 
-QPoint ClearPlaceNear(QWidget* form, QPoint corner, const std::vector<QRect>& areas) {
+QPoint ClearPlaceNear(QWidget* form, QPoint corner, const std::vector<QRect>& areas,
+                      const QWidget* mainWindow) {
     const QRect frame = FrameAt(form, corner);
+    const QRect titleBar = TitleBarAt(form, corner);
     bool clear = !storedPlaceCheck || storedPlaceCheck(form, frame);
+    // Neither over another window's title bar nor with its own under another window; the main
+    // window's map is for the stored-place check to judge.
     for (const QWidget* other : QApplication::topLevelWidgets())
         if (clear && other != form && other->isVisible() && other->windowType() != Qt::Popup &&
-            other->windowType() != Qt::ToolTip && !other->isMinimized())
-            clear = !frame.intersects(TitleBarAt(other, other->frameGeometry().topLeft()));
+            other->windowType() != Qt::ToolTip && !other->isMinimized()) {
+            const QPoint stands = other->frameGeometry().topLeft();
+            clear = !frame.intersects(TitleBarAt(other, stands)) &&
+                    (other == mainWindow || !titleBar.intersects(FrameAt(other, stands)));
+        }
     if (clear || !firstPlacement)
         return corner;
     const std::optional<QPoint> place = firstPlacement(form);

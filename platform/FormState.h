@@ -52,9 +52,11 @@ void PlaceCentredOn(QWidget* form, const QRect& over);
 void PlaceUnstoredForm(QWidget* form);
 
 // Where a window brought onto the screens `areas` goes: `corner`, unless its frame there covers
-// what the stored-place check refuses or another shown window's title bar; then the first
-// placement's place when its frame lies wholly on one of `areas`; else `corner`.
-QPoint ClearPlaceNear(QWidget* form, QPoint corner, const std::vector<QRect>& areas);
+// what the stored-place check refuses or another shown window's title bar, or its own title bar
+// lies under another shown window than `mainWindow`; then the first placement's place when its
+// frame lies wholly on one of `areas`; else `corner`.
+QPoint ClearPlaceNear(QWidget* form, QPoint corner, const std::vector<QRect>& areas,
+                      const QWidget* mainWindow);
 
 // The window's frame with its corner at `corner`; before the window manager has framed the
 // window, with the frame expected: as the program's other windows have it, else the style's

@@ -92,7 +92,7 @@ void WindowsWithinReach::bringBack(const std::vector<QRect>& areas) {
         if (std::optional<QPoint> corner =
                 BackWithinReach(FrameAt(window, stands), TitleBarAt(window, stands), areas)) {
             if (window != mainWindow) {
-                corner = ClearPlaceNear(window, *corner, areas);
+                corner = ClearPlaceNear(window, *corner, areas, mainWindow);
                 broughtBack.push_back(BroughtBack{window, *corner, false});
             }
             PlaceForm(window, corner->x(), corner->y());
@@ -109,21 +109,22 @@ void WindowsWithinReach::bringBack(const std::vector<QRect>& areas) {
     // operator's.
     auto* moment = new QObject(mainWindow);
     QTimer::singleShot(AfterTheChangeMs, moment, &QObject::deleteLater);
-    PlacingRecords::whileFrameChanges(mainWindow, moment, [broughtBack, areas]() mutable {
-        for (BroughtBack& each : broughtBack) {
-            if (!each.window || !each.window->isVisible())
-                continue;
-            // Once seen where it was put, a move elsewhere is the operator's.
-            const bool there = each.window->frameGeometry().topLeft() == each.placedAt;
-            each.arrived = each.arrived || there;
-            if (each.arrived && !there)
-                continue;
-            const QPoint corner = ClearPlaceNear(each.window, each.placedAt, areas);
-            if (corner != each.placedAt) {
-                each = BroughtBack{each.window, corner, false};
-                PlaceForm(each.window, corner.x(), corner.y());
+    PlacingRecords::whileFrameChanges(
+        mainWindow, moment, [mainWindow, broughtBack, areas]() mutable {
+            for (BroughtBack& each : broughtBack) {
+                if (!each.window || !each.window->isVisible())
+                    continue;
+                // Once seen where it was put, a move elsewhere is the operator's.
+                const bool there = each.window->frameGeometry().topLeft() == each.placedAt;
+                each.arrived = each.arrived || there;
+                if (each.arrived && !there)
+                    continue;
+                const QPoint corner = ClearPlaceNear(each.window, each.placedAt, areas, mainWindow);
+                if (corner != each.placedAt) {
+                    each = BroughtBack{each.window, corner, false};
+                    PlaceForm(each.window, corner.x(), corner.y());
+                }
             }
-        }
-        return true;
-    });
+            return true;
+        });
 }

@@ -33,6 +33,13 @@ bool MainWindowFramed() {
     return FNav && FNav->frameGeometry() != FNav->geometry();
 }
 
+// Where a part of the main window lies on the screen, as the program last placed the window:
+// the window system tells of a move only once the window manager has made it, and until then
+// would place the parts where the window stood before.
+QRect OnTheScreen(const QWidget* part) {
+    return QRect(FNav->geometry().topLeft() + part->mapTo(FNav, QPoint(0, 0)), part->size());
+}
+
 // What the operator needs of the main window during the whole survey, in screen coordinates:
 // its title bar, menu, tool bars and status bar. Before the window manager has framed the main
 // window its client area still stands at the frame's corner; it will move down by the title.
@@ -48,7 +55,7 @@ std::vector<QRect> MainWindowControls() {
           static_cast<QWidget*>(FNav->tDraw), static_cast<QWidget*>(FNav->tShape),
           static_cast<QWidget*>(FNav->pRealtime)})
         if (control)
-            controls.emplace_back(control->mapToGlobal(QPoint(0, 0)) + shift, control->size());
+            controls.push_back(OnTheScreen(control).translated(shift));
     return controls;
 }
 
@@ -62,7 +69,7 @@ bool CoversMainWindowControls(const QRect& frame) {
 std::optional<QPoint> PlaceOf(QWidget* form) {
     if (!FNav || form == FNav || !FNav->Panel4)
         return std::nullopt;
-    const QRect mapArea(FNav->Panel4->mapToGlobal(QPoint(0, 0)), FNav->Panel4->size());
+    const QRect mapArea = OnTheScreen(FNav->Panel4);
     std::vector<QRect> taken;
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window != form && window != FNav && window->isVisible() && window->isWindow() &&
@@ -76,7 +83,10 @@ std::optional<QPoint> PlaceOf(QWidget* form) {
          }))
         if (window != form && !window->isVisible())
             taken.push_back(FrameAt(window, window->frameGeometry().topLeft()));
-    const QScreen* screen = FNav->screen();
+    // The screen it stands on now, which the window system tells only once it is there.
+    const QScreen* screen = QGuiApplication::screenAt(FNav->frameGeometry().center());
+    if (!screen)
+        screen = FNav->screen();
     const QRect screenArea = screen ? FreeAreaOf(screen) : QRect();
     return PlaceClearOfControls(FrameAt(form, QPoint(0, 0)).size(),
                                 TitleBarAt(form, QPoint(0, 0)).height(), FNav->frameGeometry(),
