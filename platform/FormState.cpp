@@ -80,10 +80,6 @@ bool ShownInThisRun(const QWidget* form) {
 
 } // namespace
 
-void RecordWindowShowings() {
-    PlacingRecords::recordShowings();
-}
-
 void SetFirstPlacement(std::function<std::optional<QPoint>(QWidget* form)> placement) {
     firstPlacement = std::move(placement);
 }
@@ -132,7 +128,7 @@ void RestoreFormState(QWidget* form, int withSize) {
         // the window manager answers.
         if (form->isVisible() && Framed(form) && form->frameGeometry().topLeft() == corner)
             return;
-        PlaceForm(form, corner.x(), corner.y());
+        PlacingRecords::moveTo(form, corner);
         PlacingRecords::holdAt(form, corner);
         return;
     }
@@ -163,12 +159,8 @@ void RestoreFormState(QWidget* form, int withSize) {
         corner = place ? *place : WhollyInside(FrameAt(form, stored), PrimaryScreenArea());
         given = PlaceGiven::First;
     }
-    PlaceForm(form, corner.x(), corner.y());
+    PlacingRecords::moveTo(form, corner);
     PlacingRecords::placed(form, given);
-}
-
-void PlaceForm(QWidget* form, int left, int top) {
-    PlacingRecords::moveTo(form, QPoint(left, top));
 }
 
 void PlaceCentredOn(QWidget* form, QPoint centre) {
@@ -177,8 +169,9 @@ void PlaceCentredOn(QWidget* form, QPoint centre) {
     const QScreen* screen = QGuiApplication::screenAt(centre);
     const QRect area = screen ? FreeAreaOf(screen) : PrimaryScreenArea();
     const QPoint corner = WhollyInside(frame, area);
-    PlaceForm(form, corner.x(), corner.y());
-    PlacingRecords::placed(form, PlaceGiven::Centred);
+    PlacingRecords::moveTo(form, corner);
+    // A centring is no place of the window's own that a later placing keeps clear of.
+    PlacingRecords::placed(form, PlaceGiven::None);
 }
 
 void PlaceCentredOn(QWidget* form, const QRect& over) {
@@ -190,8 +183,9 @@ void PlaceCentredOn(QWidget* form, const QRect& over) {
     QRect frame = FrameAt(form, QPoint(0, 0));
     frame.moveCenter(over.center());
     const QPoint corner = WhollyInside(frame, area);
-    PlaceForm(form, corner.x(), corner.y());
-    PlacingRecords::placed(form, PlaceGiven::Centred);
+    PlacingRecords::moveTo(form, corner);
+    // A centring is no place of the window's own that a later placing keeps clear of.
+    PlacingRecords::placed(form, PlaceGiven::None);
 }
 
 void PlaceUnstoredForm(QWidget* form) {
@@ -201,13 +195,13 @@ void PlaceUnstoredForm(QWidget* form) {
             (!storedPlaceCheck || storedPlaceCheck(form, FrameAt(form, corner)))) {
             if (form->isVisible() && Framed(form) && form->frameGeometry().topLeft() == corner)
                 return;
-            PlaceForm(form, corner.x(), corner.y());
+            PlacingRecords::moveTo(form, corner);
             PlacingRecords::holdAt(form, corner);
             return;
         }
     }
     if (const std::optional<QPoint> place = firstPlacement ? firstPlacement(form) : std::nullopt) {
-        PlaceForm(form, place->x(), place->y());
+        PlacingRecords::moveTo(form, *place);
         PlacingRecords::placed(form, PlaceGiven::First);
     }
 }
@@ -284,5 +278,5 @@ void KeepWhollyOnItsScreen(QWidget* form, const std::vector<QRect>& areas) {
         return;
     const QPoint corner = WhollyInside(frame, area);
     if (corner != frame.topLeft())
-        PlaceForm(form, corner.x(), corner.y());
+        PlacingRecords::moveTo(form, corner);
 }

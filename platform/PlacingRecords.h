@@ -44,8 +44,6 @@ enum class PlaceGiven {
     First,
     // Where it stood before the program hid it.
     WhereItStood,
-    // Centred on another window or a screen.
-    Centred,
 };
 
 // All the program knows of one window's place.

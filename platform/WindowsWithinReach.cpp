@@ -95,7 +95,7 @@ void WindowsWithinReach::bringBack(const std::vector<QRect>& areas) {
                 corner = ClearPlaceNear(window, *corner, areas, mainWindow);
                 broughtBack.push_back(BroughtBack{window, *corner, false});
             }
-            PlaceForm(window, corner->x(), corner->y());
+            PlacingRecords::moveTo(window, *corner);
         }
         if (window == mainWindow)
             KeepWhollyOnItsScreen(window, areas);
@@ -122,7 +122,7 @@ void WindowsWithinReach::bringBack(const std::vector<QRect>& areas) {
                 const QPoint corner = ClearPlaceNear(each.window, each.placedAt, areas, mainWindow);
                 if (corner != each.placedAt) {
                     each = BroughtBack{each.window, corner, false};
-                    PlaceForm(each.window, corner.x(), corner.y());
+                    PlacingRecords::moveTo(each.window, corner);
                 }
             }
             return true;

@@ -31,6 +31,7 @@
 #include "platform/EventLog.h"
 #include "platform/FormState.h"
 #include "platform/IniFile.h"
+#include "platform/PlacingRecords.h"
 #include "platform/RepeatedErrorGuard.h"
 #include "platform/WindowManagerSync.h"
 #include "platform/WindowsWithinReach.h"
@@ -90,7 +91,7 @@ void ApplyStartStyle(const QString& styleName) {
 
 void CreateApplicationWindows() {
     // A window never shown in the run keeps the position stored before.
-    RecordWindowShowings();
+    PlacingRecords::recordShowings();
     WindowManagerSync::install();
     create(FNav);
     create(Navset, &MainWindowLinks::NavigationSettings());

@@ -118,7 +118,7 @@ void PlaceAgainNowThatTheMainWindowIsFramed() {
     }
     for (QWidget* window : windows)
         if (const std::optional<QPoint> place = PlaceOf(window))
-            PlaceForm(window, place->x(), place->y());
+            PlacingRecords::moveTo(window, *place);
 }
 
 void NoMoreGuesses() {

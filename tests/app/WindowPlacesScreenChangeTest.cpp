@@ -174,6 +174,10 @@ struct MainWindowBeforeTheChange {
     QPoint corner;
 };
 
+void PrintTo(const MainWindowBeforeTheChange& where, std::ostream* out) {
+    *out << where.name;
+}
+
 class WhenAMonitorGoes : public WindowPlaces,
                          public ::testing::WithParamInterface<MainWindowBeforeTheChange> {
 protected:

@@ -2,6 +2,7 @@
 // the offscreen platform cannot unplug a monitor.
 #include "platform/WindowsWithinReach.h"
 #include "platform/FormState.h"
+#include "platform/PlacingRecords.h"
 #include "platform/ScreenPlaces.h"
 
 #include "tests/support/EventLoopWait.h"
@@ -33,7 +34,7 @@ protected:
     static void showAt(QWidget& window, QPoint corner) {
         window.show();
         ASSERT_TRUE(WaitUntil([&] { return window.isVisible(); }));
-        PlaceForm(&window, corner.x(), corner.y());
+        PlacingRecords::moveTo(&window, corner);
         ASSERT_TRUE(WaitUntil([&] { return window.frameGeometry().topLeft() == corner; }));
     }
 
