@@ -70,10 +70,20 @@ QWidget* WidgetOf(const QWindow* handle) {
     return nullptr;
 }
 
+// The record goes on `event`, as the table has it; false, unchanged, when the table has no such
+// transition.
+bool Transition(PlacingRecord& record, PlacingEvent event) {
+    const std::optional<PlacingState> next = PlacingStateAfter(record.state, event);
+    if (!next)
+        return false;
+    record.state = *next;
+    return true;
+}
+
 // A held window is held no longer: whatever moves it from now on is the operator's doing.
 void Release(QWidget* window) {
-    if (Entry* entry = Find(window); entry && entry->record.state == PlacingState::Held)
-        entry->record.state = PlacingState::Standing;
+    if (Entry* entry = Find(window))
+        Transition(entry->record, PlacingEvent::HoldEnded);
 }
 
 // A move that did not come from the program, or the window coming on the screen, while the
@@ -85,7 +95,7 @@ void KeepHeld(QWidget* window) {
         return;
     PlacingRecord& record = entry->record;
     if (Clock::tickCount() > record.heldUntilTick || record.heldCorrections >= MaxHeldCorrections) {
-        record.state = PlacingState::Standing;
+        Transition(record, PlacingEvent::HoldEnded);
         return;
     }
     const QWindow* handle = window->windowHandle();
@@ -104,7 +114,7 @@ void KeepHeld(QWidget* window) {
     }
     if (window->frameGeometry().topLeft() == record.heldAt) {
         if (shown)
-            record.state = PlacingState::Standing;
+            Transition(record, PlacingEvent::HoldEnded);
         return;
     }
     ++record.heldCorrections;
@@ -171,9 +181,7 @@ private:
     }
 
     static void shown(QWidget* window) {
-        PlacingRecord& record = EntryOf(window).record;
-        if (record.state != PlacingState::Held)
-            record.state = PlacingState::Standing;
+        Transition(EntryOf(window).record, PlacingEvent::Shown);
         frameChanged(window);
     }
 
@@ -186,7 +194,7 @@ private:
             // it stands.
             record.stoodAt = record.state == PlacingState::Held ? record.heldAt
                                                                 : window->frameGeometry().topLeft();
-            record.state = PlacingState::Hidden;
+            Transition(record, PlacingEvent::HiddenByTheProgram);
         }
         // Copied: a watcher may show or hide a window, and watchers may be added meanwhile.
         const std::vector<HideWatcher> watchers = EntryOf(window).hideWatchers;
@@ -213,6 +221,13 @@ private:
 };
 
 } // namespace
+
+std::optional<PlacingState> PlacingStateAfter(PlacingState from, PlacingEvent event) {
+    for (const PlacingTransition& transition : PlacingTransitions)
+        if (transition.from == from && transition.event == event)
+            return transition.to;
+    return std::nullopt;
+}
 
 void PlacingRecords::install() {
     if (filterInstalled || !qApp)
@@ -255,18 +270,24 @@ void PlacingRecords::placed(QWidget* window, PlaceGiven given) {
     PlacingRecord& record = EntryOf(window).record;
     record.given = given;
     record.placing = ++lastPlacing;
-    if (record.state == PlacingState::NeverShown)
-        record.state = PlacingState::Placed;
+    // Shown already, the window keeps its state: the place is where it stands now.
+    Transition(record, PlacingEvent::GivenAPlace);
 }
 
-void PlacingRecords::holdAt(QWidget* window, QPoint corner) {
+bool PlacingRecords::holdAt(QWidget* window, QPoint corner) {
     PlacingRecord& record = EntryOf(window).record;
-    record.state = PlacingState::Held;
+    if (!Transition(record, PlacingEvent::PutBackWhereItStood))
+        return false;
     record.given = PlaceGiven::WhereItStood;
     record.heldAt = corner;
     record.heldUntilTick = Clock::tickCount() + HoldMs;
     record.heldCorrections = 0;
     record.frameLooks = 0;
+    return true;
+}
+
+bool PlacingRecords::tell(QWidget* window, PlacingEvent event) {
+    return Transition(EntryOf(window).record, event);
 }
 
 void PlacingRecords::noteStoodAt(QWidget* window, QPoint corner) {

@@ -1,7 +1,7 @@
 // A case under a window manager ends what it started, passed or failed: the virtual X server,
 // the window manager and what ran under them.
-#include "UnderAWindowManager.h"
 #include "VirtualDesktop.h"
+#include "UnderAWindowManager.h"
 
 #include "tests/support/EventLoopWait.h"
 
