@@ -8,7 +8,11 @@
 
 class QWidget;
 
-// The one facade through which the program talks to the operator in dialogs.
+// The one facade through which the program talks to the operator in dialogs. A dialog opens
+// centred on the window the command came from: the active one, else the main window of the
+// placing context (PlacingRecords::context); a file dialog opens clear of the part of the
+// screen the context names (the main window's status bar, which the operator reads all the
+// time).
 class Dialogs {
 public:
     static void showMessage(const QString& text);
@@ -30,16 +34,6 @@ public:
     // A colour (0x00BBGGRR) picked by the operator, starting at `initial`; false when
     // cancelled, `chosen` then untouched.
     static bool chooseColor(uint32_t initial, uint32_t& chosen);
-
-    // The window dialogs open centred on when no window of the program is active (the main
-    // window); an active one is the window the command came from, and they open on it. nullptr:
-    // none.
-    static void openOver(std::function<QWidget*()> window);
-
-    // The part of the screen file dialogs open clear of (the main window's status bar, which
-    // the operator reads all the time), asked for at each opening; an empty rectangle or
-    // nullptr: none.
-    static void keepFileDialogsClearOf(std::function<QRect()> area);
 
     // For an end that cannot wait (a signal, the end of the desktop session): nobody may be
     // there to answer, and the program must end within seconds. While set, no dialog opens and

@@ -16,13 +16,6 @@
 
 namespace {
 
-std::function<std::optional<QPoint>(QWidget*)> firstPlacement;
-std::function<bool(QWidget*, const QRect&)> storedPlaceCheck;
-
-bool Framed(const QWidget* form) {
-    return form->frameGeometry() != form->geometry();
-}
-
 bool Frameless(const QWidget* form) {
     return form->windowFlags().testFlag(Qt::FramelessWindowHint);
 }
@@ -39,8 +32,9 @@ QMargins MarginsOf(const QWidget* form) {
 // frame width.
 QMargins ExpectedMargins(const QWidget* form) {
     for (const QWidget* other : QApplication::topLevelWidgets())
-        if (other != form && other->isVisible() && !Frameless(other) && Framed(other) &&
-            other->windowType() != Qt::Popup && !other->isMaximized() && !other->isFullScreen())
+        if (other != form && other->isVisible() && !Frameless(other) &&
+            PlacingRecords::framed(other) && other->windowType() != Qt::Popup &&
+            !other->isMaximized() && !other->isFullScreen())
             return MarginsOf(other);
     const int side = form->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, form);
     return QMargins(side, form->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, form),
@@ -50,7 +44,7 @@ QMargins ExpectedMargins(const QWidget* form) {
 // How much of the window's top the operator takes hold of to drag it: its title bar, or the
 // strip of that height of a window without a frame of its own, which is dragged by its top.
 int TitleBarHeight(const QWidget* form) {
-    if (Framed(form))
+    if (PlacingRecords::framed(form))
         return form->geometry().top() - form->frameGeometry().top();
     if (Frameless(form))
         return form->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, form);
@@ -79,14 +73,6 @@ bool ShownInThisRun(const QWidget* form) {
 }
 
 } // namespace
-
-void SetFirstPlacement(std::function<std::optional<QPoint>(QWidget* form)> placement) {
-    firstPlacement = std::move(placement);
-}
-
-void SetStoredPlaceCheck(std::function<bool(QWidget* form, const QRect& frame)> check) {
-    storedPlaceCheck = std::move(check);
-}
 
 bool SaveFormState(QWidget* form) {
     // A window never shown stands at 0, 0 for Qt; storing that would open it there next time.
@@ -126,7 +112,8 @@ void RestoreFormState(QWidget* form, int withSize) {
         const QPoint corner = WithinReach(form, *stoodAt);
         // Moved to where it already stands, a shown window would read a passing place until
         // the window manager answers.
-        if (form->isVisible() && Framed(form) && form->frameGeometry().topLeft() == corner)
+        if (form->isVisible() && PlacingRecords::framed(form) &&
+            form->frameGeometry().topLeft() == corner)
             return;
         PlacingRecords::moveTo(form, corner);
         PlacingRecords::holdAt(form, corner);
@@ -151,11 +138,11 @@ void RestoreFormState(QWidget* form, int withSize) {
     // the operator needs of the main window, opens as on a first start.
     const bool usable = positionStored &&
                         TitleBarWithinReach(TitleBarAt(form, stored), FreeScreenAreas()) &&
-                        (!storedPlaceCheck || storedPlaceCheck(form, FrameAt(form, stored)));
+                        PlacingRecords::context().storedPlaceTaken(form, FrameAt(form, stored));
     QPoint corner = stored;
     PlaceGiven given = PlaceGiven::Stored;
     if (!usable) {
-        const std::optional<QPoint> place = firstPlacement ? firstPlacement(form) : std::nullopt;
+        const std::optional<QPoint> place = PlacingRecords::context().firstPlaceOf(form);
         corner = place ? *place : WhollyInside(FrameAt(form, stored), PrimaryScreenArea());
         given = PlaceGiven::First;
     }
@@ -192,25 +179,27 @@ void PlaceUnstoredForm(QWidget* form) {
     if (const std::optional<QPoint> stoodAt = StoodAt(form)) {
         const QPoint corner = stoodAt.value();
         if (TitleBarWithinReach(TitleBarAt(form, corner), FreeScreenAreas()) &&
-            (!storedPlaceCheck || storedPlaceCheck(form, FrameAt(form, corner)))) {
-            if (form->isVisible() && Framed(form) && form->frameGeometry().topLeft() == corner)
+            PlacingRecords::context().storedPlaceTaken(form, FrameAt(form, corner))) {
+            if (form->isVisible() && PlacingRecords::framed(form) &&
+                form->frameGeometry().topLeft() == corner)
                 return;
             PlacingRecords::moveTo(form, corner);
             PlacingRecords::holdAt(form, corner);
             return;
         }
     }
-    if (const std::optional<QPoint> place = firstPlacement ? firstPlacement(form) : std::nullopt) {
+    if (const std::optional<QPoint> place = PlacingRecords::context().firstPlaceOf(form)) {
         PlacingRecords::moveTo(form, *place);
         PlacingRecords::placed(form, PlaceGiven::First);
     }
 }
 
-QPoint ClearPlaceNear(QWidget* form, QPoint corner, const std::vector<QRect>& areas,
-                      const QWidget* mainWindow) {
+QPoint ClearPlaceNear(QWidget* form, QPoint corner, const std::vector<QRect>& areas) {
     const QRect frame = FrameAt(form, corner);
     const QRect titleBar = TitleBarAt(form, corner);
-    bool clear = !storedPlaceCheck || storedPlaceCheck(form, frame);
+    const PlacingContext& context = PlacingRecords::context();
+    const QWidget* mainWindow = context.theMainWindow();
+    bool clear = context.storedPlaceTaken(form, frame);
     // Neither over another window's title bar nor with its own under another window; the main
     // window's map is for the stored-place check to judge.
     for (const QWidget* other : QApplication::topLevelWidgets())
@@ -220,9 +209,9 @@ QPoint ClearPlaceNear(QWidget* form, QPoint corner, const std::vector<QRect>& ar
             clear = !frame.intersects(TitleBarAt(other, stands)) &&
                     (other == mainWindow || !titleBar.intersects(FrameAt(other, stands)));
         }
-    if (clear || !firstPlacement)
+    if (clear)
         return corner;
-    const std::optional<QPoint> place = firstPlacement(form);
+    const std::optional<QPoint> place = context.firstPlaceOf(form);
     if (!place)
         return corner;
     const QRect placed = FrameAt(form, *place);
@@ -238,7 +227,7 @@ QRect FrameAt(const QWidget* form, QPoint corner) {
 }
 
 QMargins FrameMargins(const QWidget* form) {
-    if (Framed(form))
+    if (PlacingRecords::framed(form))
         return MarginsOf(form);
     if (Frameless(form))
         return QMargins();

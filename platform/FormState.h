@@ -4,7 +4,6 @@
 #include <QPoint>
 #include <QRect>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -49,10 +48,10 @@ void PlaceUnstoredForm(QWidget* form);
 
 // Where a window brought onto the screens `areas` goes: `corner`, unless its frame there covers
 // what the stored-place check refuses or another shown window's title bar, or its own title bar
-// lies under another shown window than `mainWindow`; then the first placement's place when its
-// frame lies wholly on one of `areas`; else `corner`.
-QPoint ClearPlaceNear(QWidget* form, QPoint corner, const std::vector<QRect>& areas,
-                      const QWidget* mainWindow);
+// lies under another shown window than the main window; then the first placement's place when
+// its frame lies wholly on one of `areas`; else `corner`. The main window, the first placement and
+// the check are the placing context's (PlacingRecords::context).
+QPoint ClearPlaceNear(QWidget* form, QPoint corner, const std::vector<QRect>& areas);
 
 // The window's frame with its corner at `corner`; before the window manager has framed the
 // window, with the frame expected: as the program's other windows have it, else the style's
@@ -79,11 +78,3 @@ std::vector<QRect> FreeScreenAreas();
 // Moves the window so that its frame lies wholly on the one of `areas` holding most of it, when
 // it fits there; a maximized, full-screen or minimized window stays as it is.
 void KeepWhollyOnItsScreen(QWidget* form, const std::vector<QRect>& areas);
-
-// Where a window whose section stores no position opens instead of 0, 0 (the program keeps its
-// menu and tool bars there); no answer, or no placement set, leaves 0, 0. nullptr removes it.
-void SetFirstPlacement(std::function<std::optional<QPoint>(QWidget* form)> placement);
-
-// Whether a stored place (the window's frame there, in screen coordinates) may be used; one it
-// refuses counts as no stored position. None set accepts every place. nullptr removes it.
-void SetStoredPlaceCheck(std::function<bool(QWidget* form, const QRect& frame)> check);

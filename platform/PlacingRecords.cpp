@@ -41,6 +41,7 @@ struct Entry {
 
 std::unordered_map<const QWidget*, Entry> entries;
 std::function<void(QWindow*)> mappedListener;
+PlacingContext placingContext;
 bool filterInstalled = false;
 int lastWatcherId = 0;
 uint64_t lastPlacing = 0;
@@ -57,17 +58,6 @@ Entry& EntryOf(const QWidget* window) {
 Entry* Find(const QWidget* window) {
     auto found = entries.find(window);
     return found == entries.end() ? nullptr : &found->second;
-}
-
-bool Framed(const QWidget* window) {
-    return window->frameGeometry() != window->geometry();
-}
-
-QWidget* WidgetOf(const QWindow* handle) {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->windowHandle() == handle)
-            return window;
-    return nullptr;
 }
 
 // The record goes on `event`, as the table has it; false, unchanged, when the table has no such
@@ -104,7 +94,7 @@ void KeepHeld(QWidget* window) {
     // program knows the frame, it may yet stand a title bar too low, so it is looked at again
     // shortly. Without a window manager no frame comes: the looks end with the hold's time.
     const bool inItsFrame =
-        Framed(window) || window->windowFlags().testFlag(Qt::FramelessWindowHint);
+        PlacingRecords::framed(window) || window->windowFlags().testFlag(Qt::FramelessWindowHint);
     if (shown && !inItsFrame) {
         if (record.frameLooks < MaxFrameLooks) {
             ++record.frameLooks;
@@ -167,7 +157,7 @@ protected:
 
 private:
     static void exposed(QWindow* handle) {
-        QWidget* window = WidgetOf(handle);
+        QWidget* window = PlacingRecords::widgetOf(handle);
         if (!window)
             return;
         PlacingRecord& record = EntryOf(window).record;
@@ -247,6 +237,14 @@ bool PlacingRecords::showingsRecorded() {
     return showings;
 }
 
+void PlacingRecords::handOver(PlacingContext context) {
+    placingContext = std::move(context);
+}
+
+const PlacingContext& PlacingRecords::context() {
+    return placingContext;
+}
+
 PlacingRecord PlacingRecords::recordOf(const QWidget* window) {
     const Entry* entry = Find(window);
     return entry ? entry->record : PlacingRecord();
@@ -296,6 +294,17 @@ void PlacingRecords::noteStoodAt(QWidget* window, QPoint corner) {
 
 void PlacingRecords::markPlacedOnAGuess(QWidget* window, bool onAGuess) {
     EntryOf(window).record.placedOnAGuess = onAGuess;
+}
+
+bool PlacingRecords::framed(const QWidget* window) {
+    return window->frameGeometry() != window->geometry();
+}
+
+QWidget* PlacingRecords::widgetOf(const QWindow* handle) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->windowHandle() == handle)
+            return window;
+    return nullptr;
 }
 
 std::vector<QWidget*>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PlacingContext.h"
+
 #include <QPoint>
 
 #include <cstdint>
@@ -124,6 +126,11 @@ public:
     static void recordShowings();
     static bool showingsRecorded();
 
+    // What the placing needs of the program, handed over once at its start; an empty context
+    // takes it back (the program's windows go).
+    static void handOver(PlacingContext context);
+    static const PlacingContext& context();
+
     // The window's record; a window the program has not yet told of is NeverShown.
     static PlacingRecord recordOf(const QWidget* window);
 
@@ -143,6 +150,12 @@ public:
     // next showing (the place just stored for it).
     static void noteStoodAt(QWidget* window, QPoint corner);
     static void markPlacedOnAGuess(QWidget* window, bool onAGuess);
+
+    // The window manager has given the window a frame (or the widget knows of it): its frame
+    // differs from its client area.
+    static bool framed(const QWidget* window);
+    // The top-level widget of a native window; nullptr for one of no widget.
+    static QWidget* widgetOf(const QWindow* handle);
 
     // The windows whose record satisfies `which`, in no particular order.
     static std::vector<QWidget*> windows(const std::function<bool(const PlacingRecord&)>& which);

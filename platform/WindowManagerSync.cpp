@@ -78,13 +78,6 @@ bool Supported(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t atom)
     return found;
 }
 
-QWidget* WidgetOf(const QWindow* window) {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->windowHandle() == window)
-            return widget;
-    return nullptr;
-}
-
 // Where the window's client area stands on the X screen now, in device pixels.
 QPoint StandsOnTheServer(xcb_connection_t* connection, const QWindow* window) {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
@@ -103,7 +96,7 @@ QPoint StandsOnTheServer(xcb_connection_t* connection, const QWindow* window) {
 // known with the place from before it would put the window's controls where they no longer are.
 // False when the window stands elsewhere on the server than Qt has it.
 bool TakeTheFrame(xcb_connection_t* connection, QWindow* window) {
-    QWidget* widget = WidgetOf(window);
+    QWidget* widget = PlacingRecords::widgetOf(window);
     if (!widget || !widget->isVisible())
         return true;
     if (StandsOnTheServer(connection, window) !=

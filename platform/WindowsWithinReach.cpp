@@ -13,7 +13,6 @@
 
 namespace {
 
-std::function<QWidget*()> mainWindowOf;
 // How long after a change of the screens the windows brought back follow the main window's
 // move, which the window manager makes in its own time.
 constexpr int AfterTheChangeMs = 2000;
@@ -66,8 +65,7 @@ bool Placeable(const QWidget* window) {
 
 } // namespace
 
-void WindowsWithinReach::follow(std::function<QWidget*()> mainWindow) {
-    mainWindowOf = std::move(mainWindow);
+void WindowsWithinReach::follow() {
     if (!changes && qApp) {
         changes = new ScreenChanges;
         changes->setParent(qApp);
@@ -76,11 +74,10 @@ void WindowsWithinReach::follow(std::function<QWidget*()> mainWindow) {
 
 void WindowsWithinReach::stop() {
     delete changes;
-    mainWindowOf = nullptr;
 }
 
 void WindowsWithinReach::bringBack(const std::vector<QRect>& areas) {
-    QWidget* const mainWindow = mainWindowOf ? mainWindowOf() : nullptr;
+    QWidget* const mainWindow = PlacingRecords::context().theMainWindow();
     // The main window first: the others keep clear of its controls where it then stands.
     std::vector<QWidget*> windows;
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -92,7 +89,7 @@ void WindowsWithinReach::bringBack(const std::vector<QRect>& areas) {
         if (std::optional<QPoint> corner =
                 BackWithinReach(FrameAt(window, stands), TitleBarAt(window, stands), areas)) {
             if (window != mainWindow) {
-                corner = ClearPlaceNear(window, *corner, areas, mainWindow);
+                corner = ClearPlaceNear(window, *corner, areas);
                 broughtBack.push_back(BroughtBack{window, *corner, false});
             }
             PlacingRecords::moveTo(window, *corner);
@@ -109,22 +106,21 @@ void WindowsWithinReach::bringBack(const std::vector<QRect>& areas) {
     // operator's.
     auto* moment = new QObject(mainWindow);
     QTimer::singleShot(AfterTheChangeMs, moment, &QObject::deleteLater);
-    PlacingRecords::whileFrameChanges(
-        mainWindow, moment, [mainWindow, broughtBack, areas]() mutable {
-            for (BroughtBack& each : broughtBack) {
-                if (!each.window || !each.window->isVisible())
-                    continue;
-                // Once seen where it was put, a move elsewhere is the operator's.
-                const bool there = each.window->frameGeometry().topLeft() == each.placedAt;
-                each.arrived = each.arrived || there;
-                if (each.arrived && !there)
-                    continue;
-                const QPoint corner = ClearPlaceNear(each.window, each.placedAt, areas, mainWindow);
-                if (corner != each.placedAt) {
-                    each = BroughtBack{each.window, corner, false};
-                    PlacingRecords::moveTo(each.window, corner);
-                }
+    PlacingRecords::whileFrameChanges(mainWindow, moment, [broughtBack, areas]() mutable {
+        for (BroughtBack& each : broughtBack) {
+            if (!each.window || !each.window->isVisible())
+                continue;
+            // Once seen where it was put, a move elsewhere is the operator's.
+            const bool there = each.window->frameGeometry().topLeft() == each.placedAt;
+            each.arrived = each.arrived || there;
+            if (each.arrived && !there)
+                continue;
+            const QPoint corner = ClearPlaceNear(each.window, each.placedAt, areas);
+            if (corner != each.placedAt) {
+                each = BroughtBack{each.window, corner, false};
+                PlacingRecords::moveTo(each.window, corner);
             }
-            return true;
-        });
+        }
+        return true;
+    });
 }

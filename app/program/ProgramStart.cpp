@@ -113,14 +113,17 @@ void CreateApplicationWindows() {
     fSVP->GraphEditor = fSVPGraph;
     create(frmNTRIPSettings, &MainWindowLinks::NtripWindow());
     create(fRTCMParsing);
-    PlaceFirstShownWindowsClearOfControls();
-    WindowsWithinReach::follow([] { return static_cast<QWidget*>(FNav); });
-    Dialogs::openOver([] { return static_cast<QWidget*>(FNav); });
-    Dialogs::keepFileDialogsClearOf([] {
+    // What every placing of a window needs of the program, handed over once.
+    PlacingContext placing;
+    placing.mainWindow = [] { return static_cast<QWidget*>(FNav); };
+    PlaceFirstShownWindowsClearOfControls(placing);
+    placing.fileDialogsKeepClearOf = [] {
         if (!FNav || !FNav->pRealtime || !FNav->pRealtime->isVisible())
             return QRect();
         return QRect(FNav->pRealtime->mapToGlobal(QPoint(0, 0)), FNav->pRealtime->size());
-    });
+    };
+    PlacingRecords::handOver(std::move(placing));
+    WindowsWithinReach::follow();
     // A handler on a timer or a device line that keeps failing tells the operator once, in the
     // message window, rather than in a modal box per line; the day's events log keeps it too.
     RepeatedErrorGuard::setSink([](const QString& text) {
@@ -153,8 +156,7 @@ void DestroyApplicationWindows() {
     });
     StopPlacingFirstShownWindows();
     WindowsWithinReach::stop();
-    Dialogs::keepFileDialogsClearOf(nullptr);
-    Dialogs::openOver(nullptr);
+    PlacingRecords::handOver(PlacingContext());
     // The main window's shut-down does not close the sound velocity window: keep its settings.
     if (fSVP)
         ErrorBoundary::run([] { fSVP->SaveSettings(); });
