@@ -31,6 +31,8 @@ struct Watcher {
 struct HideWatcher {
     QPointer<QObject> owner;
     std::function<void()> call;
+    // Told of the operator's minimizing too.
+    bool alsoMinimized = false;
 };
 
 struct Entry {
@@ -139,6 +141,8 @@ protected:
             // by itself.
             if (!event->spontaneous())
                 hidden(widget);
+            else
+                minimized(widget);
             break;
         case QEvent::Move:
             if (event->spontaneous())
@@ -190,6 +194,16 @@ private:
         const std::vector<HideWatcher> watchers = EntryOf(window).hideWatchers;
         for (const HideWatcher& watcher : watchers)
             if (watcher.owner)
+                watcher.call();
+    }
+
+    static void minimized(QWidget* window) {
+        Entry* entry = Find(window);
+        if (!entry)
+            return;
+        const std::vector<HideWatcher> watchers = entry->hideWatchers;
+        for (const HideWatcher& watcher : watchers)
+            if (watcher.owner && watcher.alsoMinimized)
                 watcher.call();
     }
 
@@ -330,5 +344,10 @@ void PlacingRecords::whileFrameChanges(QWidget* window, QObject* owner,
 void PlacingRecords::whenHiddenByTheProgram(QWidget* window, QObject* owner,
                                             std::function<void()> watcher) {
     install();
-    EntryOf(window).hideWatchers.push_back(HideWatcher{owner, std::move(watcher)});
+    EntryOf(window).hideWatchers.push_back(HideWatcher{owner, std::move(watcher), false});
+}
+
+void PlacingRecords::whenHidden(QWidget* window, QObject* owner, std::function<void()> watcher) {
+    install();
+    EntryOf(window).hideWatchers.push_back(HideWatcher{owner, std::move(watcher), true});
 }

@@ -169,4 +169,7 @@ public:
     // Told each time the program hides the window (not a minimize), while `owner` lives.
     static void whenHiddenByTheProgram(QWidget* window, QObject* owner,
                                        std::function<void()> watcher);
+    // Told each time the window is hidden, by the program or by the operator's minimizing, while
+    // `owner` lives.
+    static void whenHidden(QWidget* window, QObject* owner, std::function<void()> watcher);
 };
