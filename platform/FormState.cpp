@@ -194,30 +194,67 @@ void PlaceUnstoredForm(QWidget* form) {
     }
 }
 
-QPoint ClearPlaceNear(QWidget* form, QPoint corner, const std::vector<QRect>& areas) {
+namespace {
+
+// The window's frame at `corner` covers nothing the stored-place check refuses (the main window's
+// controls), and, with `titleBarsToo`, no other shown window's title bar, its own title bar lying
+// under no other shown window but the main window (whose map is for the check to judge).
+bool ClearAt(QWidget* form, QPoint corner, bool titleBarsToo) {
     const QRect frame = FrameAt(form, corner);
     const QRect titleBar = TitleBarAt(form, corner);
     const PlacingContext& context = PlacingRecords::context();
     const QWidget* mainWindow = context.theMainWindow();
-    bool clear = context.storedPlaceTaken(form, frame);
-    // Neither over another window's title bar nor with its own under another window; the main
-    // window's map is for the stored-place check to judge.
+    if (!context.storedPlaceTaken(form, frame))
+        return false;
+    if (!titleBarsToo)
+        return true;
     for (const QWidget* other : QApplication::topLevelWidgets())
-        if (clear && other != form && other->isVisible() && other->windowType() != Qt::Popup &&
+        if (other != form && other->isVisible() && other->windowType() != Qt::Popup &&
             other->windowType() != Qt::ToolTip && !other->isMinimized()) {
             const QPoint stands = other->frameGeometry().topLeft();
-            clear = !frame.intersects(TitleBarAt(other, stands)) &&
-                    (other == mainWindow || !titleBar.intersects(FrameAt(other, stands)));
+            if (frame.intersects(TitleBarAt(other, stands)) ||
+                (other != mainWindow && titleBar.intersects(FrameAt(other, stands))))
+                return false;
         }
-    if (clear)
+    return true;
+}
+
+} // namespace
+
+QPoint ClearPlaceNear(QWidget* form, QPoint corner, const std::vector<QRect>& areas) {
+    if (ClearAt(form, corner, true))
         return corner;
-    const std::optional<QPoint> place = context.firstPlaceOf(form);
-    if (!place)
+    const PlacingContext& context = PlacingRecords::context();
+    if (const std::optional<QPoint> place = context.firstPlaceOf(form)) {
+        const QRect placed = FrameAt(form, *place);
+        for (const QRect& area : areas)
+            if (area.contains(placed))
+                return *place;
+    }
+    // No first place on the screens left: the clear place nearest to `corner` on the screen
+    // nearest to it, on a grid of a few pixels, every title bar left free where one is, else the
+    // main window's controls alone.
+    const QRect frame = FrameAt(form, corner);
+    const QRect area = NearestArea(frame, areas);
+    if (area.isEmpty() || frame.width() > area.width() || frame.height() > area.height())
         return corner;
-    const QRect placed = FrameAt(form, *place);
-    for (const QRect& area : areas)
-        if (area.contains(placed))
-            return *place;
+    constexpr int step = 16;
+    for (const bool titleBarsToo : {true, false}) {
+        std::optional<QPoint> nearest;
+        long long nearestDistance = 0;
+        for (int top = area.top(); top + frame.height() <= area.bottom() + 1; top += step)
+            for (int left = area.left(); left + frame.width() <= area.right() + 1; left += step) {
+                const long long dx = left - corner.x(), dy = top - corner.y();
+                const long long distance = dx * dx + dy * dy;
+                if ((!nearest || distance < nearestDistance) &&
+                    ClearAt(form, QPoint(left, top), titleBarsToo)) {
+                    nearest = QPoint(left, top);
+                    nearestDistance = distance;
+                }
+            }
+        if (nearest)
+            return *nearest;
+    }
     return corner;
 }
 

@@ -49,8 +49,10 @@ void PlaceUnstoredForm(QWidget* form);
 // Where a window brought onto the screens `areas` goes: `corner`, unless its frame there covers
 // what the stored-place check refuses or another shown window's title bar, or its own title bar
 // lies under another shown window than the main window; then the first placement's place when
-// its frame lies wholly on one of `areas`; else `corner`. The main window, the first placement and
-// the check are the placing context's (PlacingRecords::context).
+// its frame lies wholly on one of `areas`; else the clear place nearest to `corner` on the area
+// nearest to it, or the nearest clear of the main window's controls at least; else `corner`. The
+// main window, the first placement and the check are the placing context's
+// (PlacingRecords::context).
 QPoint ClearPlaceNear(QWidget* form, QPoint corner, const std::vector<QRect>& areas);
 
 // The window's frame with its corner at `corner`; before the window manager has framed the

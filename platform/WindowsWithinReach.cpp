@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 // How long after a change of the screens the windows brought back follow the main window's
@@ -78,11 +80,22 @@ void WindowsWithinReach::stop() {
 
 void WindowsWithinReach::bringBack(const std::vector<QRect>& areas) {
     QWidget* const mainWindow = PlacingRecords::context().theMainWindow();
-    // The main window first: the others keep clear of its controls where it then stands.
+    // The main window first: the others keep clear of its controls where it then stands. Then
+    // the largest first, whatever order the toolkit keeps them in: a small window finds room
+    // beside a large one where the large one might find none left beside the small one.
     std::vector<QWidget*> windows;
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (Placeable(window))
-            windows.insert(window == mainWindow ? windows.begin() : windows.end(), window);
+        if (Placeable(window) && window != mainWindow)
+            windows.push_back(window);
+    const auto area = [](const QWidget* window) {
+        const QRect frame = FrameAt(window, QPoint(0, 0));
+        return std::pair(qint64(frame.width()) * frame.height(), window->objectName());
+    };
+    std::stable_sort(windows.begin(), windows.end(), [&](const QWidget* one, const QWidget* other) {
+        return area(one) > area(other);
+    });
+    if (mainWindow && Placeable(mainWindow))
+        windows.insert(windows.begin(), mainWindow);
     std::vector<BroughtBack> broughtBack;
     for (QWidget* window : windows) {
         const QPoint stands = window->frameGeometry().topLeft();
