@@ -16,13 +16,6 @@
 
 namespace {
 
-std::function<std::optional<QPoint>(QWidget*)> firstPlacement;
-std::function<bool(QWidget*, const QRect&)> storedPlaceCheck;
-
-bool Framed(const QWidget* form) {
-    return form->frameGeometry() != form->geometry();
-}
-
 bool Frameless(const QWidget* form) {
     return form->windowFlags().testFlag(Qt::FramelessWindowHint);
 }
@@ -39,8 +32,9 @@ QMargins MarginsOf(const QWidget* form) {
 // frame width.
 QMargins ExpectedMargins(const QWidget* form) {
     for (const QWidget* other : QApplication::topLevelWidgets())
-        if (other != form && other->isVisible() && !Frameless(other) && Framed(other) &&
-            other->windowType() != Qt::Popup && !other->isMaximized() && !other->isFullScreen())
+        if (other != form && other->isVisible() && !Frameless(other) &&
+            PlacingRecords::framed(other) && other->windowType() != Qt::Popup &&
+            !other->isMaximized() && !other->isFullScreen())
             return MarginsOf(other);
     const int side = form->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, form);
     return QMargins(side, form->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, form),
@@ -50,7 +44,7 @@ QMargins ExpectedMargins(const QWidget* form) {
 // How much of the window's top the operator takes hold of to drag it: its title bar, or the
 // strip of that height of a window without a frame of its own, which is dragged by its top.
 int TitleBarHeight(const QWidget* form) {
-    if (Framed(form))
+    if (PlacingRecords::framed(form))
         return form->geometry().top() - form->frameGeometry().top();
     if (Frameless(form))
         return form->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, form);
@@ -79,18 +73,6 @@ bool ShownInThisRun(const QWidget* form) {
 }
 
 } // namespace
-
-void RecordWindowShowings() {
-    PlacingRecords::recordShowings();
-}
-
-void SetFirstPlacement(std::function<std::optional<QPoint>(QWidget* form)> placement) {
-    firstPlacement = std::move(placement);
-}
-
-void SetStoredPlaceCheck(std::function<bool(QWidget* form, const QRect& frame)> check) {
-    storedPlaceCheck = std::move(check);
-}
 
 bool SaveFormState(QWidget* form) {
     // A window never shown stands at 0, 0 for Qt; storing that would open it there next time.
@@ -130,9 +112,10 @@ void RestoreFormState(QWidget* form, int withSize) {
         const QPoint corner = WithinReach(form, *stoodAt);
         // Moved to where it already stands, a shown window would read a passing place until
         // the window manager answers.
-        if (form->isVisible() && Framed(form) && form->frameGeometry().topLeft() == corner)
+        if (form->isVisible() && PlacingRecords::framed(form) &&
+            form->frameGeometry().topLeft() == corner)
             return;
-        PlaceForm(form, corner.x(), corner.y());
+        PlacingRecords::moveTo(form, corner);
         PlacingRecords::holdAt(form, corner);
         return;
     }
@@ -155,20 +138,16 @@ void RestoreFormState(QWidget* form, int withSize) {
     // the operator needs of the main window, opens as on a first start.
     const bool usable = positionStored &&
                         TitleBarWithinReach(TitleBarAt(form, stored), FreeScreenAreas()) &&
-                        (!storedPlaceCheck || storedPlaceCheck(form, FrameAt(form, stored)));
+                        PlacingRecords::context().storedPlaceTaken(form, FrameAt(form, stored));
     QPoint corner = stored;
     PlaceGiven given = PlaceGiven::Stored;
     if (!usable) {
-        const std::optional<QPoint> place = firstPlacement ? firstPlacement(form) : std::nullopt;
+        const std::optional<QPoint> place = PlacingRecords::context().firstPlaceOf(form);
         corner = place ? *place : WhollyInside(FrameAt(form, stored), PrimaryScreenArea());
         given = PlaceGiven::First;
     }
-    PlaceForm(form, corner.x(), corner.y());
+    PlacingRecords::moveTo(form, corner);
     PlacingRecords::placed(form, given);
-}
-
-void PlaceForm(QWidget* form, int left, int top) {
-    PlacingRecords::moveTo(form, QPoint(left, top));
 }
 
 void PlaceCentredOn(QWidget* form, QPoint centre) {
@@ -177,8 +156,9 @@ void PlaceCentredOn(QWidget* form, QPoint centre) {
     const QScreen* screen = QGuiApplication::screenAt(centre);
     const QRect area = screen ? FreeAreaOf(screen) : PrimaryScreenArea();
     const QPoint corner = WhollyInside(frame, area);
-    PlaceForm(form, corner.x(), corner.y());
-    PlacingRecords::placed(form, PlaceGiven::Centred);
+    PlacingRecords::moveTo(form, corner);
+    // A centring is no place of the window's own that a later placing keeps clear of.
+    PlacingRecords::placed(form, PlaceGiven::None);
 }
 
 void PlaceCentredOn(QWidget* form, const QRect& over) {
@@ -190,44 +170,91 @@ void PlaceCentredOn(QWidget* form, const QRect& over) {
     QRect frame = FrameAt(form, QPoint(0, 0));
     frame.moveCenter(over.center());
     const QPoint corner = WhollyInside(frame, area);
-    PlaceForm(form, corner.x(), corner.y());
-    PlacingRecords::placed(form, PlaceGiven::Centred);
+    PlacingRecords::moveTo(form, corner);
+    // A centring is no place of the window's own that a later placing keeps clear of.
+    PlacingRecords::placed(form, PlaceGiven::None);
 }
 
 void PlaceUnstoredForm(QWidget* form) {
     if (const std::optional<QPoint> stoodAt = StoodAt(form)) {
         const QPoint corner = stoodAt.value();
         if (TitleBarWithinReach(TitleBarAt(form, corner), FreeScreenAreas()) &&
-            (!storedPlaceCheck || storedPlaceCheck(form, FrameAt(form, corner)))) {
-            if (form->isVisible() && Framed(form) && form->frameGeometry().topLeft() == corner)
+            PlacingRecords::context().storedPlaceTaken(form, FrameAt(form, corner))) {
+            if (form->isVisible() && PlacingRecords::framed(form) &&
+                form->frameGeometry().topLeft() == corner)
                 return;
-            PlaceForm(form, corner.x(), corner.y());
+            PlacingRecords::moveTo(form, corner);
             PlacingRecords::holdAt(form, corner);
             return;
         }
     }
-    if (const std::optional<QPoint> place = firstPlacement ? firstPlacement(form) : std::nullopt) {
-        PlaceForm(form, place->x(), place->y());
+    if (const std::optional<QPoint> place = PlacingRecords::context().firstPlaceOf(form)) {
+        PlacingRecords::moveTo(form, *place);
         PlacingRecords::placed(form, PlaceGiven::First);
     }
 }
 
-QPoint ClearPlaceNear(QWidget* form, QPoint corner, const std::vector<QRect>& areas) {
+namespace {
+
+// The window's frame at `corner` covers nothing the stored-place check refuses (the main window's
+// controls), and, with `titleBarsToo`, no other shown window's title bar, its own title bar lying
+// under no other shown window but the main window (whose map is for the check to judge).
+bool ClearAt(QWidget* form, QPoint corner, bool titleBarsToo) {
     const QRect frame = FrameAt(form, corner);
-    bool clear = !storedPlaceCheck || storedPlaceCheck(form, frame);
+    const QRect titleBar = TitleBarAt(form, corner);
+    const PlacingContext& context = PlacingRecords::context();
+    const QWidget* mainWindow = context.theMainWindow();
+    if (!context.storedPlaceTaken(form, frame))
+        return false;
+    if (!titleBarsToo)
+        return true;
     for (const QWidget* other : QApplication::topLevelWidgets())
-        if (clear && other != form && other->isVisible() && other->windowType() != Qt::Popup &&
-            other->windowType() != Qt::ToolTip && !other->isMinimized())
-            clear = !frame.intersects(TitleBarAt(other, other->frameGeometry().topLeft()));
-    if (clear || !firstPlacement)
+        if (other != form && other->isVisible() && other->windowType() != Qt::Popup &&
+            other->windowType() != Qt::ToolTip && !other->isMinimized()) {
+            const QPoint stands = other->frameGeometry().topLeft();
+            if (frame.intersects(TitleBarAt(other, stands)) ||
+                (other != mainWindow && titleBar.intersects(FrameAt(other, stands))))
+                return false;
+        }
+    return true;
+}
+
+} // namespace
+
+QPoint ClearPlaceNear(QWidget* form, QPoint corner, const std::vector<QRect>& areas) {
+    if (ClearAt(form, corner, true))
         return corner;
-    const std::optional<QPoint> place = firstPlacement(form);
-    if (!place)
+    const PlacingContext& context = PlacingRecords::context();
+    if (const std::optional<QPoint> place = context.firstPlaceOf(form)) {
+        const QRect placed = FrameAt(form, *place);
+        for (const QRect& area : areas)
+            if (area.contains(placed))
+                return *place;
+    }
+    // No first place on the screens left: the clear place nearest to `corner` on the screen
+    // nearest to it, on a grid of a few pixels, every title bar left free where one is, else the
+    // main window's controls alone.
+    const QRect frame = FrameAt(form, corner);
+    const QRect area = NearestArea(frame, areas);
+    if (area.isEmpty() || frame.width() > area.width() || frame.height() > area.height())
         return corner;
-    const QRect placed = FrameAt(form, *place);
-    for (const QRect& area : areas)
-        if (area.contains(placed))
-            return *place;
+    constexpr int step = 16;
+    for (const bool titleBarsToo : {true, false}) {
+        std::optional<QPoint> nearest;
+        long long nearestDistance = 0;
+        for (int top = area.top(); top + frame.height() <= area.bottom() + 1; top += step)
+            for (int left = area.left(); left + frame.width() <= area.right() + 1; left += step) {
+                const long long dx = left - corner.x(), dy = top - corner.y();
+                const long long distance = dx * dx + dy * dy;
+                if ((!nearest || distance < nearestDistance) &&
+                    ClearAt(form, QPoint(left, top), titleBarsToo)) {
+                    nearest = QPoint(left, top);
+                    nearestDistance = distance;
+                }
+            }
+        if (nearest)
+            return *nearest;
+    }
     return corner;
 }
 
@@ -237,7 +264,7 @@ QRect FrameAt(const QWidget* form, QPoint corner) {
 }
 
 QMargins FrameMargins(const QWidget* form) {
-    if (Framed(form))
+    if (PlacingRecords::framed(form))
         return MarginsOf(form);
     if (Frameless(form))
         return QMargins();
@@ -277,5 +304,5 @@ void KeepWhollyOnItsScreen(QWidget* form, const std::vector<QRect>& areas) {
         return;
     const QPoint corner = WhollyInside(frame, area);
     if (corner != frame.topLeft())
-        PlaceForm(form, corner.x(), corner.y());
+        PlacingRecords::moveTo(form, corner);
 }

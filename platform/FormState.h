@@ -4,7 +4,6 @@
 #include <QPoint>
 #include <QRect>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -24,17 +23,13 @@ bool SaveFormState(QWidget* form);
 // to drag it lies on one of the screens (a second monitor, or partly past an edge, included);
 // one that does not, or that the stored-place check refuses, counts as none: the window opens
 // where the first placement puts it, else wholly on the primary screen. A window that has stood
-// somewhere in this run and was hidden since (once RecordWindowShowings is on) comes back
+// somewhere in this run and was hidden since (once PlacingRecords::recordShowings is on) comes back
 // where it stood, at the size it had, or at the place SaveFormState stored for it later, unless
 // the screens have changed meanwhile so that its title bar is out of reach: then it comes wholly
 // onto the nearest screen. Stored and first places are for a window that never stood anywhere.
 // Put back where it stood, it is held there against the window manager placing it anew until it
 // shows there; a move after that is the operator's and stays.
 void RestoreFormState(QWidget* form, int withSize);
-
-// Puts the window's frame corner at left, top: before the window manager has framed a window
-// shown for the first time as well as after.
-void PlaceForm(QWidget* form, int left, int top);
 
 // Centres the window's frame on `centre`, the whole window kept on the screen there when it
 // fits, else its title bar.
@@ -52,8 +47,12 @@ void PlaceCentredOn(QWidget* form, const QRect& over);
 void PlaceUnstoredForm(QWidget* form);
 
 // Where a window brought onto the screens `areas` goes: `corner`, unless its frame there covers
-// what the stored-place check refuses or another shown window's title bar; then the first
-// placement's place when its frame lies wholly on one of `areas`; else `corner`.
+// what the stored-place check refuses or another shown window's title bar, or its own title bar
+// lies under another shown window than the main window; then the first placement's place when
+// its frame lies wholly on one of `areas`; else the clear place nearest to `corner` on the area
+// nearest to it, or the nearest clear of the main window's controls at least; else `corner`. The
+// main window, the first placement and the check are the placing context's
+// (PlacingRecords::context).
 QPoint ClearPlaceNear(QWidget* form, QPoint corner, const std::vector<QRect>& areas);
 
 // The window's frame with its corner at `corner`; before the window manager has framed the
@@ -81,15 +80,3 @@ std::vector<QRect> FreeScreenAreas();
 // Moves the window so that its frame lies wholly on the one of `areas` holding most of it, when
 // it fits there; a maximized, full-screen or minimized window stays as it is.
 void KeepWhollyOnItsScreen(QWidget* form, const std::vector<QRect>& areas);
-
-// From now on notes the windows shown, for SaveFormState, and where each stood when hidden, for
-// RestoreFormState: the program calls it before making its windows.
-void RecordWindowShowings();
-
-// Where a window whose section stores no position opens instead of 0, 0 (the program keeps its
-// menu and tool bars there); no answer, or no placement set, leaves 0, 0. nullptr removes it.
-void SetFirstPlacement(std::function<std::optional<QPoint>(QWidget* form)> placement);
-
-// Whether a stored place (the window's frame there, in screen coordinates) may be used; one it
-// refuses counts as no stored position. None set accepts every place. nullptr removes it.
-void SetStoredPlaceCheck(std::function<bool(QWidget* form, const QRect& frame)> check);

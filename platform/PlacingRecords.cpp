@@ -31,6 +31,8 @@ struct Watcher {
 struct HideWatcher {
     QPointer<QObject> owner;
     std::function<void()> call;
+    // Told of the operator's minimizing too.
+    bool alsoMinimized = false;
 };
 
 struct Entry {
@@ -41,6 +43,7 @@ struct Entry {
 
 std::unordered_map<const QWidget*, Entry> entries;
 std::function<void(QWindow*)> mappedListener;
+PlacingContext placingContext;
 bool filterInstalled = false;
 int lastWatcherId = 0;
 uint64_t lastPlacing = 0;
@@ -59,21 +62,20 @@ Entry* Find(const QWidget* window) {
     return found == entries.end() ? nullptr : &found->second;
 }
 
-bool Framed(const QWidget* window) {
-    return window->frameGeometry() != window->geometry();
-}
-
-QWidget* WidgetOf(const QWindow* handle) {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->windowHandle() == handle)
-            return window;
-    return nullptr;
+// The record goes on `event`, as the table has it; false, unchanged, when the table has no such
+// transition.
+bool Transition(PlacingRecord& record, PlacingEvent event) {
+    const std::optional<PlacingState> next = PlacingStateAfter(record.state, event);
+    if (!next)
+        return false;
+    record.state = *next;
+    return true;
 }
 
 // A held window is held no longer: whatever moves it from now on is the operator's doing.
 void Release(QWidget* window) {
-    if (Entry* entry = Find(window); entry && entry->record.state == PlacingState::Held)
-        entry->record.state = PlacingState::Standing;
+    if (Entry* entry = Find(window))
+        Transition(entry->record, PlacingEvent::HoldEnded);
 }
 
 // A move that did not come from the program, or the window coming on the screen, while the
@@ -85,7 +87,7 @@ void KeepHeld(QWidget* window) {
         return;
     PlacingRecord& record = entry->record;
     if (Clock::tickCount() > record.heldUntilTick || record.heldCorrections >= MaxHeldCorrections) {
-        record.state = PlacingState::Standing;
+        Transition(record, PlacingEvent::HoldEnded);
         return;
     }
     const QWindow* handle = window->windowHandle();
@@ -94,7 +96,7 @@ void KeepHeld(QWidget* window) {
     // program knows the frame, it may yet stand a title bar too low, so it is looked at again
     // shortly. Without a window manager no frame comes: the looks end with the hold's time.
     const bool inItsFrame =
-        Framed(window) || window->windowFlags().testFlag(Qt::FramelessWindowHint);
+        PlacingRecords::framed(window) || window->windowFlags().testFlag(Qt::FramelessWindowHint);
     if (shown && !inItsFrame) {
         if (record.frameLooks < MaxFrameLooks) {
             ++record.frameLooks;
@@ -104,7 +106,7 @@ void KeepHeld(QWidget* window) {
     }
     if (window->frameGeometry().topLeft() == record.heldAt) {
         if (shown)
-            record.state = PlacingState::Standing;
+            Transition(record, PlacingEvent::HoldEnded);
         return;
     }
     ++record.heldCorrections;
@@ -139,6 +141,8 @@ protected:
             // by itself.
             if (!event->spontaneous())
                 hidden(widget);
+            else
+                minimized(widget);
             break;
         case QEvent::Move:
             if (event->spontaneous())
@@ -157,7 +161,7 @@ protected:
 
 private:
     static void exposed(QWindow* handle) {
-        QWidget* window = WidgetOf(handle);
+        QWidget* window = PlacingRecords::widgetOf(handle);
         if (!window)
             return;
         PlacingRecord& record = EntryOf(window).record;
@@ -171,9 +175,7 @@ private:
     }
 
     static void shown(QWidget* window) {
-        PlacingRecord& record = EntryOf(window).record;
-        if (record.state != PlacingState::Held)
-            record.state = PlacingState::Standing;
+        Transition(EntryOf(window).record, PlacingEvent::Shown);
         frameChanged(window);
     }
 
@@ -186,12 +188,22 @@ private:
             // it stands.
             record.stoodAt = record.state == PlacingState::Held ? record.heldAt
                                                                 : window->frameGeometry().topLeft();
-            record.state = PlacingState::Hidden;
+            Transition(record, PlacingEvent::HiddenByTheProgram);
         }
         // Copied: a watcher may show or hide a window, and watchers may be added meanwhile.
         const std::vector<HideWatcher> watchers = EntryOf(window).hideWatchers;
         for (const HideWatcher& watcher : watchers)
             if (watcher.owner)
+                watcher.call();
+    }
+
+    static void minimized(QWidget* window) {
+        Entry* entry = Find(window);
+        if (!entry)
+            return;
+        const std::vector<HideWatcher> watchers = entry->hideWatchers;
+        for (const HideWatcher& watcher : watchers)
+            if (watcher.owner && watcher.alsoMinimized)
                 watcher.call();
     }
 
@@ -214,6 +226,13 @@ private:
 
 } // namespace
 
+std::optional<PlacingState> PlacingStateAfter(PlacingState from, PlacingEvent event) {
+    for (const PlacingTransition& transition : PlacingTransitions)
+        if (transition.from == from && transition.event == event)
+            return transition.to;
+    return std::nullopt;
+}
+
 void PlacingRecords::install() {
     if (filterInstalled || !qApp)
         return;
@@ -230,6 +249,14 @@ void PlacingRecords::recordShowings() {
 
 bool PlacingRecords::showingsRecorded() {
     return showings;
+}
+
+void PlacingRecords::handOver(PlacingContext context) {
+    placingContext = std::move(context);
+}
+
+const PlacingContext& PlacingRecords::context() {
+    return placingContext;
 }
 
 PlacingRecord PlacingRecords::recordOf(const QWidget* window) {
@@ -255,18 +282,24 @@ void PlacingRecords::placed(QWidget* window, PlaceGiven given) {
     PlacingRecord& record = EntryOf(window).record;
     record.given = given;
     record.placing = ++lastPlacing;
-    if (record.state == PlacingState::NeverShown)
-        record.state = PlacingState::Placed;
+    // Shown already, the window keeps its state: the place is where it stands now.
+    Transition(record, PlacingEvent::GivenAPlace);
 }
 
-void PlacingRecords::holdAt(QWidget* window, QPoint corner) {
+bool PlacingRecords::holdAt(QWidget* window, QPoint corner) {
     PlacingRecord& record = EntryOf(window).record;
-    record.state = PlacingState::Held;
+    if (!Transition(record, PlacingEvent::PutBackWhereItStood))
+        return false;
     record.given = PlaceGiven::WhereItStood;
     record.heldAt = corner;
     record.heldUntilTick = Clock::tickCount() + HoldMs;
     record.heldCorrections = 0;
     record.frameLooks = 0;
+    return true;
+}
+
+bool PlacingRecords::tell(QWidget* window, PlacingEvent event) {
+    return Transition(EntryOf(window).record, event);
 }
 
 void PlacingRecords::noteStoodAt(QWidget* window, QPoint corner) {
@@ -275,6 +308,17 @@ void PlacingRecords::noteStoodAt(QWidget* window, QPoint corner) {
 
 void PlacingRecords::markPlacedOnAGuess(QWidget* window, bool onAGuess) {
     EntryOf(window).record.placedOnAGuess = onAGuess;
+}
+
+bool PlacingRecords::framed(const QWidget* window) {
+    return window->frameGeometry() != window->geometry();
+}
+
+QWidget* PlacingRecords::widgetOf(const QWindow* handle) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->windowHandle() == handle)
+            return window;
+    return nullptr;
 }
 
 std::vector<QWidget*>
@@ -300,5 +344,10 @@ void PlacingRecords::whileFrameChanges(QWidget* window, QObject* owner,
 void PlacingRecords::whenHiddenByTheProgram(QWidget* window, QObject* owner,
                                             std::function<void()> watcher) {
     install();
-    EntryOf(window).hideWatchers.push_back(HideWatcher{owner, std::move(watcher)});
+    EntryOf(window).hideWatchers.push_back(HideWatcher{owner, std::move(watcher), false});
+}
+
+void PlacingRecords::whenHidden(QWidget* window, QObject* owner, std::function<void()> watcher) {
+    install();
+    EntryOf(window).hideWatchers.push_back(HideWatcher{owner, std::move(watcher), true});
 }

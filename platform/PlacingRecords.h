@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PlacingContext.h"
+
 #include <QPoint>
 
 #include <cstdint>
@@ -12,14 +14,7 @@ class QWidget;
 class QWindow;
 
 // Where a window of the program is in its placing. A window moves from one state to the next
-// only through PlacingRecords:
-//
-//   NeverShown ──the program gives it a place──▶ Placed
-//   NeverShown, Placed, Hidden ──shown──▶ Standing
-//   Standing ──hidden by the program──▶ Hidden (where it stood is kept)
-//   Hidden or Standing ──put back where it stood──▶ Held
-//   Held ──shown there, pressed by the operator, held long enough──▶ Standing
-//   Held ──hidden by the program──▶ Hidden (at the place it was held at)
+// only through PlacingRecords, and only as PlacingTransitions (below) has it.
 enum class PlacingState {
     // Not shown in this run: Qt's 0, 0 is no place of its own.
     NeverShown,
@@ -35,6 +30,52 @@ enum class PlacingState {
     Hidden,
 };
 
+// What happens to a window that may change its placing state.
+enum class PlacingEvent {
+    // The program gives it a place (its stored place, its first placement, a centring) before
+    // it first shows.
+    GivenAPlace,
+    // It comes on the screen.
+    Shown,
+    // The program hides it (an operator's minimizing is none).
+    HiddenByTheProgram,
+    // The program puts it back where it stood (RestoreFormState, PlaceUnstoredForm). A window
+    // shown again is Standing from its showing, which the records hear of before the window's
+    // own showEvent puts it back.
+    PutBackWhereItStood,
+    // Shown where it was put back, pressed by the operator, or held as long or as often as a
+    // hold lasts.
+    HoldEnded,
+};
+
+struct PlacingTransition {
+    PlacingState from;
+    PlacingEvent event;
+    PlacingState to;
+};
+
+// Every transition of the placing states; the records refuse any other (the state stays).
+inline constexpr PlacingTransition PlacingTransitions[] = {
+    {PlacingState::NeverShown, PlacingEvent::GivenAPlace, PlacingState::Placed},
+    {PlacingState::Placed, PlacingEvent::GivenAPlace, PlacingState::Placed},
+    {PlacingState::NeverShown, PlacingEvent::Shown, PlacingState::Standing},
+    {PlacingState::Placed, PlacingEvent::Shown, PlacingState::Standing},
+    {PlacingState::Hidden, PlacingEvent::Shown, PlacingState::Standing},
+    {PlacingState::Standing, PlacingEvent::Shown, PlacingState::Standing},
+    // Held until it shows where it was put, not merely because it shows.
+    {PlacingState::Held, PlacingEvent::Shown, PlacingState::Held},
+    {PlacingState::Standing, PlacingEvent::HiddenByTheProgram, PlacingState::Hidden},
+    {PlacingState::Held, PlacingEvent::HiddenByTheProgram, PlacingState::Hidden},
+    {PlacingState::Hidden, PlacingEvent::PutBackWhereItStood, PlacingState::Held},
+    {PlacingState::Standing, PlacingEvent::PutBackWhereItStood, PlacingState::Held},
+    {PlacingState::Held, PlacingEvent::PutBackWhereItStood, PlacingState::Held},
+    {PlacingState::Held, PlacingEvent::HoldEnded, PlacingState::Standing},
+};
+
+// The state a window in `from` goes to on `event`; none when PlacingTransitions has no such
+// transition.
+std::optional<PlacingState> PlacingStateAfter(PlacingState from, PlacingEvent event);
+
 // Where a window's place in this run came from, as far as the program gave it.
 enum class PlaceGiven {
     None,
@@ -44,8 +85,6 @@ enum class PlaceGiven {
     First,
     // Where it stood before the program hid it.
     WhereItStood,
-    // Centred on another window or a screen.
-    Centred,
 };
 
 // All the program knows of one window's place.
@@ -87,6 +126,11 @@ public:
     static void recordShowings();
     static bool showingsRecorded();
 
+    // What the placing needs of the program, handed over once at its start; an empty context
+    // takes it back (the program's windows go).
+    static void handOver(PlacingContext context);
+    static const PlacingContext& context();
+
     // The window's record; a window the program has not yet told of is NeverShown.
     static PlacingRecord recordOf(const QWidget* window);
 
@@ -97,11 +141,21 @@ public:
     // now is Placed.
     static void placed(QWidget* window, PlaceGiven given);
     // Put back at `corner` (already moved there): held against the window manager for a while.
-    static void holdAt(QWidget* window, QPoint corner);
+    // Refused (false, nothing changed) for a window that has stood nowhere in this run.
+    static bool holdAt(QWidget* window, QPoint corner);
+    // The window's record goes on `event` as PlacingTransitions has it; false, the record
+    // unchanged, when the table has no such transition from its state.
+    static bool tell(QWidget* window, PlacingEvent event);
     // Where the window stands for the program from now on, whatever happens to it before its
     // next showing (the place just stored for it).
     static void noteStoodAt(QWidget* window, QPoint corner);
     static void markPlacedOnAGuess(QWidget* window, bool onAGuess);
+
+    // The window manager has given the window a frame (or the widget knows of it): its frame
+    // differs from its client area.
+    static bool framed(const QWidget* window);
+    // The top-level widget of a native window; nullptr for one of no widget.
+    static QWidget* widgetOf(const QWindow* handle);
 
     // The windows whose record satisfies `which`, in no particular order.
     static std::vector<QWidget*> windows(const std::function<bool(const PlacingRecord&)>& which);
@@ -115,4 +169,7 @@ public:
     // Told each time the program hides the window (not a minimize), while `owner` lives.
     static void whenHiddenByTheProgram(QWidget* window, QObject* owner,
                                        std::function<void()> watcher);
+    // Told each time the window is hidden, by the program or by the operator's minimizing, while
+    // `owner` lives.
+    static void whenHidden(QWidget* window, QObject* owner, std::function<void()> watcher);
 };

@@ -3,6 +3,7 @@
 #include "platform/ColorValue.h"
 #include "platform/Dialogs.h"
 #include "platform/FormState.h"
+#include "platform/PlacingRecords.h"
 #include "platform/WindowStacking.h"
 
 #include <QApplication>
@@ -23,8 +24,6 @@ QWidget* Owner() {
     return WindowStacking::topmostWindow();
 }
 
-std::function<QWidget*()> dialogsOpenOver;
-
 // The window a command came from: the program's active window, else the one dialogs open over
 // (the main window). The owner a dialog belongs to for its stacking may be another, a window
 // that stays on top on another monitor.
@@ -32,8 +31,7 @@ const QWidget* CommandWindow(const QWidget* owner) {
     if (const QWidget* active = QApplication::activeWindow();
         active && active->isVisible() && !active->isMinimized())
         return active;
-    if (const QWidget* main = dialogsOpenOver ? dialogsOpenOver() : nullptr;
-        main && main->isVisible())
+    if (const QWidget* main = PlacingRecords::context().theMainWindow(); main && main->isVisible())
         return main;
     return owner;
 }
@@ -58,13 +56,12 @@ QMessageBox::StandardButton Ask(QMessageBox::Icon icon, const QString& text,
     return box.standardButton(box.clickedButton());
 }
 
-std::function<QRect()> fileDialogsKeepClearOf;
-
 // Centred on the window `over`, the dialog ends above the area to keep clear (its height cut,
 // down to its smallest, when there is not room enough above it) when centred it would cover
 // it.
 void PlaceClearOfKeptArea(QDialog* dialog, const QWidget* owner) {
-    const QRect kept = fileDialogsKeepClearOf ? fileDialogsKeepClearOf() : QRect();
+    const PlacingContext& context = PlacingRecords::context();
+    const QRect kept = context.fileDialogsKeepClearOf ? context.fileDialogsKeepClearOf() : QRect();
     if (kept.isEmpty())
         return;
     const QScreen* screen = owner ? owner->window()->screen() : QGuiApplication::primaryScreen();
@@ -188,10 +185,3 @@ void WindowDialogs::answerByDefault() {
     Dialogs::setDefault(&qtDialogs);
 }
 
-void WindowDialogs::openOver(std::function<QWidget*()> window) {
-    dialogsOpenOver = std::move(window);
-}
-
-void WindowDialogs::keepFileDialogsClearOf(std::function<QRect()> area) {
-    fileDialogsKeepClearOf = std::move(area);
-}

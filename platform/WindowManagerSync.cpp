@@ -40,9 +40,28 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
     return atom;
 }
 
+// The root window's atoms read at each ask (the work area at each place found), interned once
+// for the connection.
+struct RootAtoms {
+    xcb_atom_t supported = XCB_ATOM_NONE, moveResize = XCB_ATOM_NONE, workArea = XCB_ATOM_NONE,
+               currentDesktop = XCB_ATOM_NONE;
+};
+
+const RootAtoms& RootAtomsOf(xcb_connection_t* connection) {
+    static xcb_connection_t* internedFor = nullptr;
+    static RootAtoms atoms;
+    if (internedFor != connection) {
+        atoms =
+            RootAtoms{Atom(connection, "_NET_SUPPORTED"), Atom(connection, "_NET_WM_MOVERESIZE"),
+                      Atom(connection, "_NET_WORKAREA"), Atom(connection, "_NET_CURRENT_DESKTOP")};
+        internedFor = connection;
+    }
+    return atoms;
+}
+
 // The window manager says it does what `atom` asks (_NET_SUPPORTED on the root window).
 bool Supported(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t atom) {
-    const xcb_atom_t supported = Atom(connection, "_NET_SUPPORTED");
+    const xcb_atom_t supported = RootAtomsOf(connection).supported;
     if (supported == XCB_ATOM_NONE)
         return false;
     const xcb_get_property_cookie_t cookie =
@@ -57,13 +76,6 @@ bool Supported(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t atom)
     }
     std::free(reply);
     return found;
-}
-
-QWidget* WidgetOf(const QWindow* window) {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->windowHandle() == window)
-            return widget;
-    return nullptr;
 }
 
 // Where the window's client area stands on the X screen now, in device pixels.
@@ -84,7 +96,7 @@ QPoint StandsOnTheServer(xcb_connection_t* connection, const QWindow* window) {
 // known with the place from before it would put the window's controls where they no longer are.
 // False when the window stands elsewhere on the server than Qt has it.
 bool TakeTheFrame(xcb_connection_t* connection, QWindow* window) {
-    QWidget* widget = WidgetOf(window);
+    QWidget* widget = PlacingRecords::widgetOf(window);
     if (!widget || !widget->isVisible())
         return true;
     if (StandsOnTheServer(connection, window) !=
@@ -234,10 +246,8 @@ private:
     std::map<xcb_window_t, unsigned int> asked_;
 };
 
-// The first `count` cardinals of the root window's property `name`; fewer when it holds fewer.
-std::vector<uint32_t> RootCardinals(xcb_connection_t* connection, const char* name,
-                                    uint32_t count) {
-    const xcb_atom_t atom = Atom(connection, name);
+// The first `count` cardinals of the root window's property `atom`; fewer when it holds fewer.
+std::vector<uint32_t> RootCardinals(xcb_connection_t* connection, xcb_atom_t atom, uint32_t count) {
     if (atom == XCB_ATOM_NONE)
         return {};
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
@@ -273,7 +283,7 @@ bool WindowManagerSync::startOperatorsDrag(QWindow* window, QPoint pressedAt, Qt
     if (!connection || !window || !window->handle())
         return false;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const xcb_atom_t moveResize = Atom(connection, "_NET_WM_MOVERESIZE");
+    const xcb_atom_t moveResize = RootAtomsOf(connection).moveResize;
     if (moveResize == XCB_ATOM_NONE || !Supported(connection, screen->root, moveResize))
         return false;
     // The window manager's directions: 0 top left, then clockwise to 7 left; 8 a move.
@@ -311,12 +321,13 @@ std::optional<QRect> WindowManagerSync::workArea() {
     xcb_connection_t* connection = X11Connection();
     if (!connection)
         return std::nullopt;
+    const RootAtoms& atoms = RootAtomsOf(connection);
     // Four cardinals a desktop, from the first desktop on.
-    const std::vector<uint32_t> shown = RootCardinals(connection, "_NET_CURRENT_DESKTOP", 1);
+    const std::vector<uint32_t> shown = RootCardinals(connection, atoms.currentDesktop, 1);
     const uint32_t desktop = shown.empty() ? 0 : shown.front();
-    std::vector<uint32_t> areas = RootCardinals(connection, "_NET_WORKAREA", 4 * (desktop + 1));
+    std::vector<uint32_t> areas = RootCardinals(connection, atoms.workArea, 4 * (desktop + 1));
     if (areas.size() < 4 * (desktop + 1))
-        areas = RootCardinals(connection, "_NET_WORKAREA", 4);
+        areas = RootCardinals(connection, atoms.workArea, 4);
     if (areas.size() < 4)
         return std::nullopt;
     const auto* area = &areas[areas.size() - 4];

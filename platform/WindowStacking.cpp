@@ -168,7 +168,7 @@ public:
         if (shown) {
             window_->show();
             // Where the operator may have moved it, whatever its showing does.
-            window_->move(place);
+            PlacingRecords::moveTo(window_, place);
         }
     }
 

@@ -11,9 +11,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
-std::function<QWidget*()> mainWindowOf;
 // How long after a change of the screens the windows brought back follow the main window's
 // move, which the window manager makes in its own time.
 constexpr int AfterTheChangeMs = 2000;
@@ -66,8 +67,7 @@ bool Placeable(const QWidget* window) {
 
 } // namespace
 
-void WindowsWithinReach::follow(std::function<QWidget*()> mainWindow) {
-    mainWindowOf = std::move(mainWindow);
+void WindowsWithinReach::follow() {
     if (!changes && qApp) {
         changes = new ScreenChanges;
         changes->setParent(qApp);
@@ -76,16 +76,26 @@ void WindowsWithinReach::follow(std::function<QWidget*()> mainWindow) {
 
 void WindowsWithinReach::stop() {
     delete changes;
-    mainWindowOf = nullptr;
 }
 
 void WindowsWithinReach::bringBack(const std::vector<QRect>& areas) {
-    QWidget* const mainWindow = mainWindowOf ? mainWindowOf() : nullptr;
-    // The main window first: the others keep clear of its controls where it then stands.
+    QWidget* const mainWindow = PlacingRecords::context().theMainWindow();
+    // The main window first: the others keep clear of its controls where it then stands. Then
+    // the largest first, whatever order the toolkit keeps them in: a small window finds room
+    // beside a large one where the large one might find none left beside the small one.
     std::vector<QWidget*> windows;
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (Placeable(window))
-            windows.insert(window == mainWindow ? windows.begin() : windows.end(), window);
+        if (Placeable(window) && window != mainWindow)
+            windows.push_back(window);
+    const auto area = [](const QWidget* window) {
+        const QRect frame = FrameAt(window, QPoint(0, 0));
+        return std::pair(qint64(frame.width()) * frame.height(), window->objectName());
+    };
+    std::stable_sort(windows.begin(), windows.end(), [&](const QWidget* one, const QWidget* other) {
+        return area(one) > area(other);
+    });
+    if (mainWindow && Placeable(mainWindow))
+        windows.insert(windows.begin(), mainWindow);
     std::vector<BroughtBack> broughtBack;
     for (QWidget* window : windows) {
         const QPoint stands = window->frameGeometry().topLeft();
@@ -95,7 +105,7 @@ void WindowsWithinReach::bringBack(const std::vector<QRect>& areas) {
                 corner = ClearPlaceNear(window, *corner, areas);
                 broughtBack.push_back(BroughtBack{window, *corner, false});
             }
-            PlaceForm(window, corner->x(), corner->y());
+            PlacingRecords::moveTo(window, *corner);
         }
         if (window == mainWindow)
             KeepWhollyOnItsScreen(window, areas);
@@ -121,7 +131,7 @@ void WindowsWithinReach::bringBack(const std::vector<QRect>& areas) {
             const QPoint corner = ClearPlaceNear(each.window, each.placedAt, areas);
             if (corner != each.placedAt) {
                 each = BroughtBack{each.window, corner, false};
-                PlaceForm(each.window, corner.x(), corner.y());
+                PlacingRecords::moveTo(each.window, corner);
             }
         }
         return true;

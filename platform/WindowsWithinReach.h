@@ -2,7 +2,6 @@
 
 #include <QRect>
 
-#include <functional>
 #include <vector>
 
 class QWidget;
@@ -15,9 +14,9 @@ class QWidget;
 // wholly on its screen whenever it fits there.
 class WindowsWithinReach {
 public:
-    // From now on follows the screens; `mainWindow` gives the main window at the moment of a
-    // change (nullptr when there is none).
-    static void follow(std::function<QWidget*()> mainWindow);
+    // From now on follows the screens; the main window at the moment of a change is the placing
+    // context's.
+    static void follow();
     // Stops following them.
     static void stop();
     // What a change of the screens does, for the screen areas `areas` (free areas, in

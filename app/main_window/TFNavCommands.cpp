@@ -30,6 +30,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorBoundary.h"
 #include "platform/IniFile.h"
+#include "platform/PlacingRecords.h"
 #include "platform/Shell.h"
 #include "platform/WindowStacking.h"
 
@@ -210,8 +211,9 @@ void TFNav::ShowNumericKeypad(QWidget* control) {
         NumericKeypad = new TTavrinNumericKeypad(this);
     NumericKeypad->TypeInto(control);
     // The panel is a window of its own, placed over this one.
-    NumericKeypad->move(mapToGlobal(QPoint(width() - TTavrinNumericKeypad::PanelWidth - 10,
-                                           KeyboardTop(TTavrinNumericKeypad::PanelHeight))));
+    PlacingRecords::moveTo(NumericKeypad,
+                           mapToGlobal(QPoint(width() - TTavrinNumericKeypad::PanelWidth - 10,
+                                              KeyboardTop(TTavrinNumericKeypad::PanelHeight))));
     NumericKeypad->show();
     NumericKeypad->raise();
 }
@@ -222,8 +224,9 @@ void TFNav::ShowSimpleKeyboard(QWidget* control) {
     if (!SimpleKeyboard)
         SimpleKeyboard = new TTavrinSimpleKeyboard(this);
     SimpleKeyboard->TypeInto(control);
-    SimpleKeyboard->move(mapToGlobal(QPoint((width() - TTavrinSimpleKeyboard::PanelWidth) / 2,
-                                            KeyboardTop(TTavrinSimpleKeyboard::PanelHeight))));
+    PlacingRecords::moveTo(SimpleKeyboard,
+                           mapToGlobal(QPoint((width() - TTavrinSimpleKeyboard::PanelWidth) / 2,
+                                              KeyboardTop(TTavrinSimpleKeyboard::PanelHeight))));
     SimpleKeyboard->show();
     SimpleKeyboard->raise();
 }

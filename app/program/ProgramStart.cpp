@@ -34,9 +34,9 @@
 #include "platform/FileIO.h"
 #include "platform/FormState.h"
 #include "platform/IniFile.h"
+#include "platform/PlacingRecords.h"
 #include "platform/RepeatedErrorGuard.h"
 #include "platform/SystemErrorText.h"
-#include "platform/WindowDialogs.h"
 #include "platform/WindowManagerSync.h"
 #include "platform/WindowsWithinReach.h"
 
@@ -104,7 +104,7 @@ void CreateApplicationWindows() {
     // Before anything of this run is logged: a run the last one left without an end.
     NoteUnendedRun();
     // A window never shown in the run keeps the position stored before.
-    RecordWindowShowings();
+    PlacingRecords::recordShowings();
     WindowManagerSync::install();
     create(FNav);
     create(Navset, &MainWindowLinks::NavigationSettings());
@@ -126,14 +126,17 @@ void CreateApplicationWindows() {
     fSVP->GraphEditor = fSVPGraph;
     create(frmNTRIPSettings, &MainWindowLinks::NtripWindow());
     create(fRTCMParsing);
-    PlaceFirstShownWindowsClearOfControls();
-    WindowsWithinReach::follow([] { return static_cast<QWidget*>(FNav); });
-    WindowDialogs::openOver([] { return static_cast<QWidget*>(FNav); });
-    WindowDialogs::keepFileDialogsClearOf([] {
+    // What every placing of a window needs of the program, handed over once.
+    PlacingContext placing;
+    placing.mainWindow = [] { return static_cast<QWidget*>(FNav); };
+    PlaceFirstShownWindowsClearOfControls(placing);
+    placing.fileDialogsKeepClearOf = [] {
         if (!FNav || !FNav->pRealtime || !FNav->pRealtime->isVisible())
             return QRect();
         return QRect(FNav->pRealtime->mapToGlobal(QPoint(0, 0)), FNav->pRealtime->size());
-    });
+    };
+    PlacingRecords::handOver(std::move(placing));
+    WindowsWithinReach::follow();
     // A handler on a timer or a device line that keeps failing tells the operator once, in the
     // message window, rather than in a modal box per line; the day's events log keeps it too.
     RepeatedErrorGuard::setSink([](const QString& text) {
@@ -171,8 +174,7 @@ void DestroyApplicationWindows() {
         AutoEventLog(std::string(kRunEndedWithProgramEntry), EventsLogPath());
     StopPlacingFirstShownWindows();
     WindowsWithinReach::stop();
-    WindowDialogs::keepFileDialogsClearOf(nullptr);
-    WindowDialogs::openOver(nullptr);
+    PlacingRecords::handOver(PlacingContext());
     // The main window's shut-down does not close the sound velocity window: keep its settings.
     if (fSVP)
         ErrorBoundary::run([] { fSVP->SaveSettings(); });

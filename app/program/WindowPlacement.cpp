@@ -2,6 +2,8 @@
 
 #include "app/main_window/TFNav.h"
 
+#include "platform/PlacingContext.h"
+
 #include "platform/FormState.h"
 #include "platform/PlacingRecords.h"
 #include "platform/ScreenPlaces.h"
@@ -20,6 +22,11 @@
 
 namespace {
 
+// The main window, as the placing context hands it over.
+TFNav* Main() {
+    return qobject_cast<TFNav*>(PlacingRecords::context().theMainWindow());
+}
+
 bool Free(const QRect& place, const std::vector<QRect>& taken) {
     for (const QRect& other : taken)
         if (place.intersects(other))
@@ -30,25 +37,32 @@ bool Free(const QRect& place, const std::vector<QRect>& taken) {
 QPointer<QObject> frameWatch;
 
 bool MainWindowFramed() {
-    return FNav && FNav->frameGeometry() != FNav->geometry();
+    return Main() && PlacingRecords::framed(Main());
+}
+
+// Where a part of the main window lies on the screen, as the program last placed the window:
+// the window system tells of a move only once the window manager has made it, and until then
+// would place the parts where the window stood before.
+QRect OnTheScreen(const QWidget* part) {
+    return QRect(Main()->geometry().topLeft() + part->mapTo(Main(), QPoint(0, 0)), part->size());
 }
 
 // What the operator needs of the main window during the whole survey, in screen coordinates:
 // its title bar, menu, tool bars and status bar. Before the window manager has framed the main
 // window its client area still stands at the frame's corner; it will move down by the title.
 std::vector<QRect> MainWindowControls() {
-    const QRect frame = FrameAt(FNav, FNav->frameGeometry().topLeft());
-    const int clientTop = frame.top() + frame.height() - FNav->height() -
-                          (FNav->frameGeometry().bottom() - FNav->geometry().bottom());
-    const QPoint shift(0, clientTop - FNav->geometry().top());
+    const QRect frame = FrameAt(Main(), Main()->frameGeometry().topLeft());
+    const int clientTop = frame.top() + frame.height() - Main()->height() -
+                          (Main()->frameGeometry().bottom() - Main()->geometry().bottom());
+    const QPoint shift(0, clientTop - Main()->geometry().top());
     std::vector<QRect> controls{
         QRect(frame.left(), frame.top(), frame.width(), clientTop - frame.top())};
     for (QWidget* control :
-         {static_cast<QWidget*>(FNav->menuBar()), static_cast<QWidget*>(FNav->tRealtime),
-          static_cast<QWidget*>(FNav->tDraw), static_cast<QWidget*>(FNav->tShape),
-          static_cast<QWidget*>(FNav->pRealtime)})
+         {static_cast<QWidget*>(Main()->menuBar()), static_cast<QWidget*>(Main()->tRealtime),
+          static_cast<QWidget*>(Main()->tDraw), static_cast<QWidget*>(Main()->tShape),
+          static_cast<QWidget*>(Main()->pRealtime)})
         if (control)
-            controls.emplace_back(control->mapToGlobal(QPoint(0, 0)) + shift, control->size());
+            controls.push_back(OnTheScreen(control).translated(shift));
     return controls;
 }
 
@@ -60,12 +74,12 @@ bool CoversMainWindowControls(const QRect& frame) {
 }
 
 std::optional<QPoint> PlaceOf(QWidget* form) {
-    if (!FNav || form == FNav || !FNav->Panel4)
+    if (!Main() || form == Main() || !Main()->Panel4)
         return std::nullopt;
-    const QRect mapArea(FNav->Panel4->mapToGlobal(QPoint(0, 0)), FNav->Panel4->size());
+    const QRect mapArea = OnTheScreen(Main()->Panel4);
     std::vector<QRect> taken;
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (window != form && window != FNav && window->isVisible() && window->isWindow() &&
+        if (window != form && window != Main() && window->isVisible() && window->isWindow() &&
             !window->parentWidget())
             taken.push_back(FrameAt(window, window->frameGeometry().topLeft()));
     // Every window given a place in this start and hidden: it opens where it was placed, or
@@ -76,10 +90,13 @@ std::optional<QPoint> PlaceOf(QWidget* form) {
          }))
         if (window != form && !window->isVisible())
             taken.push_back(FrameAt(window, window->frameGeometry().topLeft()));
-    const QScreen* screen = FNav->screen();
+    // The screen it stands on now, which the window system tells only once it is there.
+    const QScreen* screen = QGuiApplication::screenAt(Main()->frameGeometry().center());
+    if (!screen)
+        screen = Main()->screen();
     const QRect screenArea = screen ? FreeAreaOf(screen) : QRect();
     return PlaceClearOfControls(FrameAt(form, QPoint(0, 0)).size(),
-                                TitleBarAt(form, QPoint(0, 0)).height(), FNav->frameGeometry(),
+                                TitleBarAt(form, QPoint(0, 0)).height(), Main()->frameGeometry(),
                                 mapArea, screenArea, taken);
 }
 
@@ -108,7 +125,7 @@ void PlaceAgainNowThatTheMainWindowIsFramed() {
     }
     for (QWidget* window : windows)
         if (const std::optional<QPoint> place = PlaceOf(window))
-            PlaceForm(window, place->x(), place->y());
+            PlacingRecords::moveTo(window, *place);
 }
 
 void NoMoreGuesses() {
@@ -125,23 +142,23 @@ class MainWindowFrameWatch final : public QObject {
 public:
     MainWindowFrameWatch() {
         if (!MainWindowFramed())
-            asked = FNav->pos();
+            asked = Main()->pos();
     }
 
     // Told of each change of the main window's frame; false once the watch is over.
     bool frameChanged() {
         // Unframed, the window stands where the program put it: there its frame will stand.
         if (!MainWindowFramed()) {
-            asked = FNav->pos();
+            asked = Main()->pos();
             return true;
         }
-        const bool arrived = !asked || FNav->frameGeometry().topLeft() == *asked ||
-                             FNav->isMaximized() || FNav->isFullScreen() ||
+        const bool arrived = !asked || Main()->frameGeometry().topLeft() == *asked ||
+                             Main()->isMaximized() || Main()->isFullScreen() ||
                              ++framedSteps >= MaxFramedSteps;
         // After the event: the move that tells of the frame is being handled.
-        QTimer::singleShot(0, FNav, [arrived] {
+        QTimer::singleShot(0, Main(), [arrived] {
             if (arrived) {
-                KeepWhollyOnItsScreen(FNav, FreeScreenAreas());
+                KeepWhollyOnItsScreen(Main(), FreeScreenAreas());
                 PlaceAgainNowThatTheMainWindowIsFramed();
                 NoMoreGuesses();
             } else {
@@ -161,12 +178,12 @@ private:
 };
 
 void WatchForTheMainWindowsFrame() {
-    if (frameWatch || !FNav)
+    if (frameWatch || !Main())
         return;
     auto* watch = new MainWindowFrameWatch;
-    watch->setParent(FNav);
+    watch->setParent(Main());
     frameWatch = watch;
-    PlacingRecords::whileFrameChanges(FNav, watch, [watch] { return watch->frameChanged(); });
+    PlacingRecords::whileFrameChanges(Main(), watch, [watch] { return watch->frameChanged(); });
 }
 
 std::optional<QPoint> FirstPlaceOf(QWidget* form) {
@@ -179,7 +196,7 @@ std::optional<QPoint> FirstPlaceOf(QWidget* form) {
 }
 
 bool StoredPlaceClear(QWidget* form, const QRect& frame) {
-    if (!FNav || form == FNav)
+    if (!Main() || form == Main())
         return true;
     if (!MainWindowFramed()) {
         PlacingRecords::markPlacedOnAGuess(form, true);
@@ -269,17 +286,15 @@ QPoint PlaceClearOfControls(const QSize& frameSize, int titleBarHeight, const QR
     return mapArea.topLeft();
 }
 
-void PlaceFirstShownWindowsClearOfControls() {
-    SetFirstPlacement(FirstPlaceOf);
-    SetStoredPlaceCheck(StoredPlaceClear);
+void PlaceFirstShownWindowsClearOfControls(PlacingContext& context) {
+    context.firstPlacement = FirstPlaceOf;
+    context.storedPlaceCheck = StoredPlaceClear;
     // The main window lies wholly on its screen once framed, whatever was placed before.
     if (!MainWindowFramed())
         WatchForTheMainWindowsFrame();
 }
 
 void StopPlacingFirstShownWindows() {
-    SetFirstPlacement(nullptr);
-    SetStoredPlaceCheck(nullptr);
     NoMoreGuesses();
     delete frameWatch;
 }

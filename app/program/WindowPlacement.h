@@ -6,6 +6,8 @@
 
 #include <vector>
 
+struct PlacingContext;
+
 // Where a tool window without a usable stored position first opens: clear of the main window's
 // menu, tool bars and status bar, which the operator needs during the whole survey. Tried in
 // turn: right of the main window, below it, left of it, above it (each only when the window fits
@@ -21,13 +23,13 @@ QPoint PlaceClearOfControls(const QSize& frameSize, int titleBarHeight, const QR
                             const QRect& mapArea, const QRect& screen,
                             const std::vector<QRect>& taken);
 
-// Installs the place of the tool windows that open without a stored position (FormState's
-// first placement), worked out from the main window FNav as it stands, and the check that takes
-// a stored place over the main window's title, menu, tool bars or status bar for none. Under a
-// window manager the main window gets its frame only after it is shown, which moves its tool
-// bars and map down by the title bar; the places given and the stored places taken before that are
+// Puts in `context` the place of the tool windows that open without a stored position (FormState's
+// first placement), worked out from the context's main window as it stands, and the check that
+// takes a stored place over the main window's title, menu, tool bars or status bar for none. Under
+// a window manager the main window gets its frame only after it is shown, which moves its tool bars
+// and map down by the title bar; the places given and the stored places taken before that are
 // worked out once more when the frame is known, however long the window manager takes, and the
 // main window is then brought wholly onto its screen when it fits.
-void PlaceFirstShownWindowsClearOfControls();
-// Removes it; the windows of a later start are placed anew.
+void PlaceFirstShownWindowsClearOfControls(PlacingContext& context);
+// Ends its watch of the main window's frame; the windows of a later start are placed anew.
 void StopPlacingFirstShownWindows();

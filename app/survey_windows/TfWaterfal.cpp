@@ -9,6 +9,7 @@
 #include "platform/EventLog.h"
 #include "platform/FormState.h"
 #include "platform/IniFile.h"
+#include "platform/PlacingRecords.h"
 #include "platform/WindowManagerSync.h"
 
 #include <QCloseEvent>
@@ -114,7 +115,7 @@ void TfWaterfal::FormMouseDown(QMouseEvent* event) {
 void TfWaterfal::FormMouseMove(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     if (Dragging) {
-        move(pos() + QPoint(at.x() - DragStartX, at.y() - DragStartY));
+        PlacingRecords::moveTo(this, pos() + QPoint(at.x() - DragStartX, at.y() - DragStartY));
         return;
     }
     if (resizeEdges_ && (event->buttons() & Qt::LeftButton)) {

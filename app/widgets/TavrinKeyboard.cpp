@@ -2,6 +2,8 @@
 
 #include "app/widgets/DesignedColours.h"
 
+#include "platform/PlacingRecords.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
@@ -75,7 +77,7 @@ public:
     explicit KeyboardWindowWatch(QWidget* panel) : QObject(panel), panel_(panel) {
         if (QWidget* owner = panel->parentWidget()) {
             owner_ = owner->window();
-            owner_->installEventFilter(this);
+            PlacingRecords::whenHidden(owner_, this, [panel] { panel->hide(); });
         }
     }
 
@@ -85,25 +87,22 @@ public:
             window = nullptr;
         if (window == field_.data())
             return;
-        // One filter serves both windows when the field lies on the owner.
-        if (field_ && field_ != owner_)
-            field_->removeEventFilter(this);
+        // The owner's watch serves both windows when the field lies on the owner.
+        delete fieldWatch_;
         field_ = window;
-        if (field_)
-            field_->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Hide && (watched == field_.data() || watched == owner_.data()))
-            panel_->hide();
-        return false;
+        if (field_ && field_ != owner_) {
+            fieldWatch_ = new QObject(this);
+            QWidget* panel = panel_;
+            PlacingRecords::whenHidden(field_, fieldWatch_, [panel] { panel->hide(); });
+        }
     }
 
 private:
     QWidget* panel_;
     QPointer<QWidget> owner_;
     QPointer<QWidget> field_;
+    // Lives while the field's window is watched.
+    QPointer<QObject> fieldWatch_;
 };
 
 std::vector<KeyboardKey> NumericKeypadKeys() {

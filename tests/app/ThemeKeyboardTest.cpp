@@ -240,6 +240,28 @@ TEST_F(Keyboards, ClicksOnTheSetUpWindowsFieldsBringUpTheKeypadOrTheKeyboardForT
     EXPECT_TRUE(TestEnvironment::dialogs().messages.empty());
 }
 
+// A panel left behind would lie over the map with nothing to type into: it goes when the window
+// of the field it types into is hidden, and follows the window of its latest field only.
+TEST_F(Keyboards, APanelGoesWhenTheWindowOfItsFieldIsHidden) {
+    start();
+    ASSERT_TRUE(Offsets->isVisible());
+    FNav->ShowNumericKeypad(Offsets->OffsetA);
+    ASSERT_TRUE(FNav->NumericKeypad->isVisible());
+    Offsets->hide();
+    EXPECT_FALSE(FNav->NumericKeypad->isVisible());
+
+    Offsets->show();
+    FNav->ShowSimpleKeyboard(Offsets->Location);
+    auto* field = new QLineEdit(FNav);
+    field->show();
+    FNav->ShowSimpleKeyboard(field);
+    Offsets->hide();
+    EXPECT_TRUE(FNav->SimpleKeyboard->isVisible()) << "it types into the main window's field now";
+    FNav->ShowNumericKeypad(field);
+    FNav->hide();
+    EXPECT_FALSE(FNav->NumericKeypad->isVisible());
+}
+
 TEST_F(Keyboards, TheKeypadTypesDigitsBacksAndHidesAndTheFieldKeepsTheFocus) {
     start();
     auto* field = new QLineEdit(FNav);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StartedProgram.h"
+#include "VirtualDesktop.h"
 
 #include "app/main_window/TFNav.h"
 #include "app/survey_windows/TOffsets.h"
@@ -49,7 +50,8 @@ protected:
         if (qEnvironmentVariableIsSet("TAVRIN_INSIDE_WINDOW_MANAGER"))
             return true;
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        QProcess desktop;
+        VirtualDesktop virtualDesktop;
+        QProcess& desktop = virtualDesktop.process();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("TAVRIN_INSIDE_WINDOW_MANAGER"), QStringLiteral("1"));
@@ -79,7 +81,7 @@ protected:
         arguments << QStringLiteral("--until-done") << QCoreApplication::applicationFilePath()
                   << QStringLiteral("--gtest_filter=%1.%2")
                          .arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()));
-        desktop.start(QStringLiteral("xvfb-run"), arguments);
+        virtualDesktop.start(arguments);
         EXPECT_TRUE(desktop.waitForFinished(180000));
         const QByteArray output = desktop.readAll();
         EXPECT_EQ(desktop.exitCode(), 0) << output.toStdString();

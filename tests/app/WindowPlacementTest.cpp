@@ -8,6 +8,7 @@
 #include "app/survey_windows/TfWaterfal.h"
 
 #include "platform/FormState.h"
+#include "platform/PlacingRecords.h"
 #include "platform/ScreenPlaces.h"
 
 #include "tests/support/EventLoopWait.h"
@@ -165,7 +166,7 @@ TEST_F(FirstStart, AWindowShownAgainOffEveryScreenComesWhollyOntoOneAndItsPlaceT
     FNav->mRealtimeWindow1Click();
     ASSERT_TRUE(fRealtime->isVisible());
     const QPoint gone = screen.topRight() + QPoint(300, 200);
-    PlaceForm(fRealtime, gone.x(), gone.y());
+    PlacingRecords::moveTo(fRealtime, gone);
     ASSERT_TRUE(WaitUntil([&] { return fRealtime->frameGeometry().topLeft() == gone; }));
 
     // Left there, it is not stored: the next start would refuse it anyway.

@@ -2,6 +2,7 @@
 // only once it is shown: the frame's corner is stored, and the same corner must come back.
 #include "RunningProgram.h"
 #include "StartedProgram.h"
+#include "VirtualDesktop.h"
 
 #include "platform/IniFile.h"
 
@@ -24,7 +25,8 @@ namespace {
 // Runs the program under a window manager on a virtual X server until its first windows are
 // framed, then ends it with SIGTERM; with `report`, the framed windows are written there.
 void RunUnderAWindowManager(RunningProgram& program, const QString& report = QString()) {
-    QProcess desktop;
+    VirtualDesktop virtualDesktop;
+    QProcess& desktop = virtualDesktop.process();
     QProcessEnvironment environment = program.process().processEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     desktop.setProcessEnvironment(environment);
@@ -43,7 +45,7 @@ void RunUnderAWindowManager(RunningProgram& program, const QString& report = QSt
                           program.programFile()};
     if (!report.isEmpty())
         arguments << report;
-    desktop.start(QStringLiteral("xvfb-run"), arguments);
+    virtualDesktop.start(arguments);
     ASSERT_TRUE(desktop.waitForFinished(120000));
     ASSERT_EQ(desktop.exitCode(), 0) << desktop.readAllStandardError().toStdString();
 }

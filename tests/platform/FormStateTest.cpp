@@ -1,6 +1,7 @@
 #include "platform/FormState.h"
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
+#include "platform/PlacingRecords.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -122,17 +123,18 @@ TEST_F(FormStateTest, AStoredPlaceWithTheTitleBarOffTheScreenOrRefusedCountsAsNo
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         store(0, c.stored.x(), c.stored.y(), 640, 480);
-        SetFirstPlacement(c.placed ? [&](QWidget*) { return std::optional<QPoint>(firstPlace); }
-                                   : std::function<std::optional<QPoint>(QWidget*)>());
-        SetStoredPlaceCheck([&](QWidget*, const QRect& frame) {
+        PlacingContext context;
+        if (c.placed)
+            context.firstPlacement = [&](QWidget*) { return std::optional<QPoint>(firstPlace); };
+        context.storedPlaceCheck = [&](QWidget*, const QRect& frame) {
             EXPECT_EQ(frame.topLeft(), c.stored);
             return !c.refused;
-        });
+        };
+        PlacingRecords::handOver(std::move(context));
         RestoreFormState(&form, 1);
         EXPECT_EQ(form.pos(), c.expected);
     }
-    SetFirstPlacement(nullptr);
-    SetStoredPlaceCheck(nullptr);
+    PlacingRecords::handOver(PlacingContext());
 }
 
 TEST_F(FormStateTest, CentredOnAPointTheWholeWindowStaysOnTheScreen) {

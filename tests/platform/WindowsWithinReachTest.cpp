@@ -2,6 +2,7 @@
 // the offscreen platform cannot unplug a monitor.
 #include "platform/WindowsWithinReach.h"
 #include "platform/FormState.h"
+#include "platform/PlacingRecords.h"
 #include "platform/ScreenPlaces.h"
 
 #include "tests/support/EventLoopWait.h"
@@ -18,7 +19,10 @@ protected:
     QWidget frameless{nullptr, Qt::Tool | Qt::FramelessWindowHint};
 
     void SetUp() override {
-        WindowsWithinReach::follow([this] { return &mainWindow; });
+        PlacingContext context;
+        context.mainWindow = [this] { return &mainWindow; };
+        PlacingRecords::handOver(std::move(context));
+        WindowsWithinReach::follow();
         mainWindow.resize(1000, 600);
         toolWindow.resize(400, 300);
         hiddenWindow.resize(400, 300);
@@ -26,14 +30,14 @@ protected:
     }
     void TearDown() override {
         WindowsWithinReach::stop();
-        SetFirstPlacement(nullptr);
+        PlacingRecords::handOver(PlacingContext());
     }
 
     // Shows the window with its frame's corner at `corner`.
     static void showAt(QWidget& window, QPoint corner) {
         window.show();
         ASSERT_TRUE(WaitUntil([&] { return window.isVisible(); }));
-        PlaceForm(&window, corner.x(), corner.y());
+        PlacingRecords::moveTo(&window, corner);
         ASSERT_TRUE(WaitUntil([&] { return window.frameGeometry().topLeft() == corner; }));
     }
 
@@ -66,9 +70,12 @@ TEST_F(WindowsWithinReachTest, AWindowOutOfReachComesWhollyOntoTheNearestScreenA
 TEST_F(WindowsWithinReachTest, AWindowBroughtBackLandsOnNoOtherWindowsTitleBar) {
     const QRect smaller(0, 0, 1280, 720);
     const QPoint firstPlace(200, 300);
-    SetFirstPlacement([&](QWidget* window) -> std::optional<QPoint> {
+    PlacingContext context;
+    context.mainWindow = [this] { return &mainWindow; };
+    context.firstPlacement = [&](QWidget* window) -> std::optional<QPoint> {
         return window == &toolWindow ? std::optional(firstPlace) : std::nullopt;
-    });
+    };
+    PlacingRecords::handOver(std::move(context));
     ASSERT_NO_FATAL_FAILURE(showAt(mainWindow, QPoint(0, 0)));
     ASSERT_NO_FATAL_FAILURE(showAt(toolWindow, QPoint(2300, 0)));
     // Wholly onto the screen, as the nearest place would put it, it lies on the title bar.
@@ -77,7 +84,6 @@ TEST_F(WindowsWithinReachTest, AWindowBroughtBackLandsOnNoOtherWindowsTitleBar) 
     WindowsWithinReach::bringBack({smaller});
     EXPECT_EQ(toolWindow.frameGeometry().topLeft(), firstPlace)
         << toolWindow.frameGeometry().x() << "," << toolWindow.frameGeometry().y();
-    SetFirstPlacement(nullptr);
 }
 
 TEST_F(WindowsWithinReachTest, AWindowWithEnoughOfItsTitleBarOnAScreenStaysWhereItIs) {
