@@ -184,4 +184,3 @@ QtDialogs qtDialogs;
 void WindowDialogs::answerByDefault() {
     Dialogs::setDefault(&qtDialogs);
 }
-
