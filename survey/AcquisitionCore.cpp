@@ -251,14 +251,15 @@ void AcquisitionCore::PositionChanged(double latitude, double longitude, double 
 }
 
 void AcquisitionCore::GgaApplied(double latitude, double longitude, double altitude, int fixQuality,
-                                 bool gyroEnabled, double course) {
+                                 bool gyroEnabled, double course,
+                                 std::optional<uint64_t> arrivalTick) {
     PositionRecord record;
     record.HasGga = true;
     record.Latitude = latitude;
     record.Longitude = longitude;
     record.Altitude = altitude;
     record.FixQuality = fixQuality;
-    record.GgaTick = Clock::tickCount();
+    record.GgaTick = arrivalTick ? *arrivalTick : Clock::tickCount();
     const bool noFix = latitude == 0 && longitude == 0;
     if (projector_ && !noFix) {
         int code = 0;
@@ -318,7 +319,8 @@ SounderLineOutcome AcquisitionCore::refuse(SounderLineOutcome outcome, SounderRe
 SounderLineOutcome AcquisitionCore::SounderLine(const std::string& line,
                                                 const SounderLineInput& input) {
     SounderLineOutcome outcome;
-    const uint64_t now = Clock::tickCount();
+    const ClockStamp arrival = input.Arrival ? *input.Arrival : Clock::stamp();
+    const uint64_t now = arrival.tick;
     State.LastSensorTick = now;
     State.SensorSilenceReported = false;
     if (!State.EchogramActive) {
@@ -381,7 +383,7 @@ SounderLineOutcome AcquisitionCore::SounderLine(const std::string& line,
     endNoPositionSpell();
 
     SurveyLogRow row;
-    row.Time = Clock::now();
+    row.Time = arrival.time;
     row.Latitude = Position.Latitude;
     row.Longitude = Position.Longitude;
     row.Easting = Position.Easting;
