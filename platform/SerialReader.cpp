@@ -56,9 +56,9 @@ bool SerialReader::catchUp(int timeoutMs) {
     std::unique_lock lock(mutex_);
     const uint64_t ticket = ++requested_;
     wake();
-    return caughtUp_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                              [&] { return done_ >= ticket || ended_.load(); }) &&
-           done_ >= ticket;
+    return caughtUp_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+        return done_ >= ticket || ended_.load();
+    }) && done_ >= ticket;
 }
 
 bool SerialReader::readAll() {

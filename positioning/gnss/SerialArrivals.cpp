@@ -4,8 +4,7 @@
 
 #include <QMetaObject>
 
-SerialArrivals::SerialArrivals(size_t limit)
-    : queue_(std::make_shared<SerialArrivalQueue>(limit)) {
+SerialArrivals::SerialArrivals(size_t limit) : queue_(std::make_shared<SerialArrivalQueue>(limit)) {
     // One wake-up for whatever the readers queue until it is taken.
     queue_->setWake([this] {
         QMetaObject::invokeMethod(this, &SerialArrivals::HandleWaiting, Qt::QueuedConnection);
