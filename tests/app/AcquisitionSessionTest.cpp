@@ -6,6 +6,7 @@
 #include "platform/FileIO.h"
 #include "platform/IniFile.h"
 #include "positioning/gnss/NmeaChecksum.h"
+#include "positioning/gnss/SerialArrivals.h"
 #include "positioning/gnss/TavrinSerialGPS.h"
 #include "survey/MapTimerDrawingPause.h"
 #include "tests/support/EventLoopWait.h"
@@ -19,9 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <sstream>
+#include <thread>
+
+#include <sys/ioctl.h>
 
 namespace {
 
@@ -729,6 +734,38 @@ TEST_F(Session, ADayFolderMovedDuringARunIsMadeAgainWithTheRunsGeodesyAndTheOper
     EXPECT_EQ(lines(ReadWholeFile(moved + "/LOG/2024-05-03 Coordinates.csv").value_or("")), 2)
         << "the row before the move stays where it went";
     session->Stop();
+}
+
+// Lines that arrived while the windows were busy, and not yet handled when Stop is pressed: Stop
+// handles every one of them before it closes the ports.
+TEST_F(Session, StopHandlesEveryLineThatArrivedBeforeIt) {
+    PseudoTerminal receiver, echoSounder;
+    MapPort(11, receiver);
+    MapPort(12, echoSounder);
+    ASSERT_TRUE(session->Start());
+    ASSERT_TRUE(gnss.Connected && sounder.Connected);
+    const std::string gga = Nmea("GPGGA,120000.10,4030.000,N,03306.000,E,4,12,0.8,50.0,M,10.0,M,,");
+    std::string soundings;
+    for (int metres = 11; metres <= 38; ++metres)
+        soundings += Nmea("SDDBT,32.8,f," + std::to_string(metres) + ".0,M,5.4,F");
+    ASSERT_TRUE(receiver.write(gga));
+    ASSERT_TRUE(echoSounder.write(soundings));
+    // No event loop runs from here to Stop: the bytes arrive, in the kernel's queue or read by
+    // the port's reader, and nothing handles them.
+    const auto arrived = [](TTavrinSerialGPS& port, size_t bytes) {
+        int queued = 0;
+        if (::ioctl(port.Handle->descriptor(), FIONREAD, &queued) != 0)
+            return false;
+        return size_t(queued) == bytes || (queued == 0 && !port.Arrivals->Queue()->empty());
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!(arrived(gnss, gga.size()) && arrived(sounder, soundings.size())) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_TRUE(windows.sounderLines.empty());
+    session->Stop();
+    EXPECT_EQ(windows.sounderLines.size(), 28u);
+    EXPECT_EQ(LoggedRows().size(), 28u) << "every sounding logged with the fix before it";
 }
 
 } // namespace

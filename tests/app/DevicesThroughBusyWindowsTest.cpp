@@ -83,7 +83,8 @@ protected:
                 if (PseudoTerminal* sounder = sounderEnd.load())
                     sounder->write(DeviceBytes(step.sounderLines), 0);
             }
-            QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
         });
         loop.exec();
         player.join();
@@ -130,8 +131,8 @@ protected:
         Shown shown;
         shown.fix = CurrentFixQuality != 0 || OverlayStatusText.rfind("No Fix", 0) != 0 ||
                     (fRealtime && fRealtime->Fixed->text() != QStringLiteral("0"));
-        shown.red = fRealtime && fRealtime->GPSGroupBox->palette().color(QPalette::Window) ==
-                                     QColor(255, 0, 0);
+        shown.red = fRealtime &&
+                    fRealtime->GPSGroupBox->palette().color(QPalette::Window) == QColor(255, 0, 0);
         shown.ports = FNav->sStatusBar->PanelText(TFNav::kPortTroublePanel);
         return shown;
     }
@@ -236,12 +237,14 @@ protected:
                 EXPECT_TRUE(shown.red);
             }
         }
-        EXPECT_TRUE(whileGone.back().ports.contains(QStringLiteral("COM"))) << whileGone.back().ports.toStdString();
+        EXPECT_TRUE(whileGone.back().ports.contains(QStringLiteral("COM")))
+            << whileGone.back().ports.toStdString();
         EXPECT_TRUE(whileGone.back().ports.contains(QStringLiteral("went away")));
         EXPECT_TRUE(FNav->sStatusBar->PanelText(TFNav::kPortTroublePanel).isEmpty());
         const std::string events = ReadWholeFile(EventsLogPath()).value_or("");
         if (receiverGoes) {
-            EXPECT_NE(events.rfind("Connected to GPS on COM"), events.find("Connected to GPS on COM"))
+            EXPECT_NE(events.rfind("Connected to GPS on COM"),
+                      events.find("Connected to GPS on COM"))
                 << "the return is said: " << events;
         } else {
             EXPECT_NE(events.find("Sounder port lost: COM"), std::string::npos) << events;
