@@ -225,7 +225,9 @@ protected:
             }
         });
         sampler.stop();
-        ASSERT_TRUE(handledToTheEnd()) << "the device plugged back is read";
+        ASSERT_TRUE(handledToTheEnd()) << "the device plugged back is read; " << port->Connected
+                                       << " " << port->LastError << "\n"
+                                       << ReadWholeFile(EventsLogPath()).value_or("");
         EXPECT_TRUE(port->Connected);
         FNav->RealtimeClick();
 

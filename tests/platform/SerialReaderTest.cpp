@@ -1,5 +1,5 @@
-#include "platform/SerialArrivalQueue.h"
 #include "platform/SerialReader.h"
+#include "platform/SerialArrivalQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +36,7 @@ struct PipeDevice {
 };
 
 // Takes what the queue holds until `done` says it is enough, for at most 20 s.
-template <typename Done>
-std::deque<SerialArrival> TakeUntil(SerialArrivalQueue& queue, Done done) {
+template <typename Done> std::deque<SerialArrival> TakeUntil(SerialArrivalQueue& queue, Done done) {
     std::deque<SerialArrival> taken;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!done(taken) && std::chrono::steady_clock::now() < deadline) {
@@ -106,14 +105,12 @@ TEST(SerialReader, AReaderWaitingForBytesStopsAtOnceAndADeviceThatGoesIsQueuedAs
     EXPECT_TRUE(taken.back().gone);
     EXPECT_EQ(taken.back().session, 8u);
     EXPECT_EQ(taken.front().bytes, "last line\n") << "what came before the loss comes first";
-    ASSERT_TRUE(
-        [&] {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (!reader.ended() && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::yield();
-            return reader.ended();
-        }())
-        << "the reader ends with its device";
+    ASSERT_TRUE([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!reader.ended() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        return reader.ended();
+    }()) << "the reader ends with its device";
 }
 
 TEST(SerialArrivalQueue, PastItsBoundTheOldestAreDroppedCountedByLinesAndALossIsKept) {
