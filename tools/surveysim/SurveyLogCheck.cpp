@@ -86,6 +86,10 @@ constexpr size_t kEdgeRows = 200;
 // it, within a millisecond or two: a first row written half a step or more after the line is
 // not that row.
 constexpr int64_t kSpellRowMs = kSoundingMs / 2;
+// A row carries the time its sounding arrived, the line the time it was written: a window that
+// kept the program busy puts the row before the line by as long. The row before it is a step
+// and more earlier still (the spell's soundings lie between).
+constexpr int64_t kRowBeforeSpellLineMs = kSoundingMs;
 constexpr const char* kSpellTold = "Soundings not logged without a GNSS position: ";
 // The close waits this long between reading the ports a last time and closing them: what the
 // devices send meanwhile is not read.
@@ -337,7 +341,7 @@ uint64_t PlaceSpells(const std::vector<SurveyRecording>& recordings, const std::
                     placed.insert(k);
             };
             size_t j = 0;
-            while (j < rows.size() && rows[j].first < *told)
+            while (j < rows.size() && rows[j].first < *told - kRowBeforeSpellLineMs)
                 ++j;
             if (j < rows.size() && rows[j].first - *told < kSpellRowMs) {
                 // The row written with the line: the spell's soundings were read just before it.
