@@ -43,7 +43,9 @@ void SerialArrivalQueue::append(SerialArrival arrival) {
     if (arrival.source < 0 || size_t(arrival.source) >= sources_.size())
         return;
     arrival.stamp = Clock::stamp();
-    arrival.sequence = sources_[size_t(arrival.source)].nextSequence++;
+    SourceCounts& pushed = sources_[size_t(arrival.source)];
+    arrival.sequence = pushed.nextSequence++;
+    arrival.afterDrop = std::exchange(pushed.dropPending, false);
     held_ += weight(arrival);
     waiting_.push_back(std::move(arrival));
     // The oldest go first; the newest always stays, so a device that is back is heard, and so
@@ -60,7 +62,15 @@ void SerialArrivalQueue::append(SerialArrival arrival) {
         counts.droppedUntold += lines;
         counts.droppedTotal += lines;
         held_ -= weight(*oldest);
+        const int source = oldest->source;
         oldest = waiting_.erase(oldest);
+        // The source's next bytes no longer follow on from what came before them.
+        auto next = std::find_if(oldest, waiting_.end(),
+                                 [source](const SerialArrival& a) { return a.source == source; });
+        if (next != waiting_.end())
+            next->afterDrop = true;
+        else
+            counts.dropPending = true;
     }
     if (!wakePending_ && wake_) {
         wakePending_ = true;

@@ -17,6 +17,8 @@ struct SerialArrival {
     uint64_t sequence = 0; // per source, one up from the one before: a gap is a drop
     ClockStamp stamp;      // when the bytes were read
     std::string bytes;
+    // Bytes of the source before these were dropped: they may begin inside a line.
+    bool afterDrop = false;
     bool gone = false; // the device went away (no bytes); `error` says why
     std::string error;
 };
@@ -68,6 +70,7 @@ private:
         uint64_t nextSequence = 0;
         uint64_t droppedUntold = 0;
         uint64_t droppedTotal = 0;
+        bool dropPending = false; // the source's next arrival follows a drop
     };
     std::vector<SourceCounts> sources_;
 };

@@ -133,7 +133,6 @@ void TTavrinSerialGPS::Open() {
         source_ = Arrivals->Attach(this);
         attachedTo_ = Arrivals.get();
     }
-    sequenceKnown_ = false;
     ++session_;
     auto reader =
         std::make_unique<SerialReader>(opened.channel, Arrivals->Queue(), source_, session_,
@@ -239,10 +238,6 @@ void TTavrinSerialGPS::CatchUpReader() {
 void TTavrinSerialGPS::AcceptArrival(const SerialArrival& arrival) {
     if (!Connected || arrival.session != session_)
         return; // bytes of an opening the port has closed since
-    // The first bytes of an opening start where the device happened to be, as at any open.
-    const bool gap = sequenceKnown_ && arrival.sequence != nextSequence_;
-    sequenceKnown_ = true;
-    nextSequence_ = arrival.sequence + 1;
     if (arrival.gone) {
         // Unplugged, or the far end closed: report it once as a disconnection rather than
         // reading an endless end of file.
@@ -253,7 +248,7 @@ void TTavrinSerialGPS::AcceptArrival(const SerialArrival& arrival) {
         });
         return;
     }
-    if (gap) {
+    if (arrival.afterDrop) {
         // Lines were dropped before these bytes: the unfinished line is not whole any more,
         // nor is the first line of these bytes.
         RxBuffer.clear();

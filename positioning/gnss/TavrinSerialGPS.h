@@ -196,8 +196,6 @@ private:
     // The arrivals this port is a source of, and its number there.
     SerialArrivals* attachedTo_ = nullptr;
     int source_ = -1;
-    uint64_t nextSequence_ = 0;
-    bool sequenceKnown_ = false;
     ClockStamp arrival_;
     bool deviceLost_ = false;
     uint64_t droppedLines_ = 0;

@@ -126,6 +126,8 @@ TEST(SerialArrivalQueue, PastItsBoundTheOldestAreDroppedCountedByLinesAndALossIs
     ASSERT_GE(taken.size(), 2u);
     EXPECT_TRUE(taken.front().gone) << "the loss of a device is never dropped";
     EXPECT_EQ(taken.back().sequence, 9u) << "the newest stay";
+    EXPECT_TRUE(taken[1].afterDrop) << "the first bytes after a drop may begin inside a line";
+    EXPECT_FALSE(taken.back().afterDrop);
     const uint64_t dropped = queue.takeDroppedLines(a);
     EXPECT_EQ(dropped, 2 * (10 - (taken.size() - 1)));
     EXPECT_EQ(queue.takeDroppedLines(a), 0u) << "told once";

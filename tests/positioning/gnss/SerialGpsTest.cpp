@@ -10,12 +10,15 @@
 #include "platform/SerialPort.h"
 #include "positioning/gnss/NmeaChecksum.h"
 #include "positioning/gnss/NmeaParser.h"
+#include "positioning/gnss/SerialArrivals.h"
 #include "positioning/gnss/TavrinSerialGPS.h"
 #include "tools/devsim/DeviceScript.h"
 
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <atomic>
 #include <cmath>
@@ -262,6 +265,42 @@ TEST_F(SerialGps, AnUnfinishedLineOfTheLongestLengthStaysWhole) {
     }));
     EXPECT_EQ(recorder.lines, (std::vector<std::string>{longest}));
     EXPECT_EQ(port.OverlongLines(), 0u);
+}
+
+// Lines wait in memory while the thread is busy; past their bound the oldest are dropped: the
+// operator is told once, with the count, and what follows starts at a whole line.
+TEST_F(SerialGps, LinesPastTheirRoomInMemoryAreDroppedCountedAndToldOnce) {
+    QStringList reports;
+    RepeatedErrorGuard::setSink([&](const QString& text) { reports << text; });
+    port.Arrivals = std::make_shared<SerialArrivals>(8 * 1024);
+    port.Open();
+    ASSERT_TRUE(port.Connected) << port.LastError;
+    // The thread runs no event loop while the device sends far more than the room holds.
+    std::string burst;
+    for (int i = 0; i < 40; ++i)
+        burst += "$GPTXT,01,01,02," + std::string(200, char('a' + i % 26)) + "\r\n";
+    for (int round = 0; round < 10; ++round)
+        ASSERT_TRUE(device.send(burst));
+    // Waits for the reader alone (the port is the arrivals' first source): nothing is handed
+    // on meanwhile.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (port.Arrivals->Queue()->droppedLines(0) == 0 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_TRUE(device.send(Gga1 + "\r\n"));
+    ASSERT_TRUE(
+        WaitUntil([&] { return !recorder.lines.empty() && recorder.lines.back() == Gga1; }));
+    RepeatedErrorGuard::setSink(nullptr);
+    EXPECT_GT(port.DroppedLines(), 0u);
+    EXPECT_LT(recorder.lines.size(), 401u);
+    for (const std::string& line : recorder.lines)
+        EXPECT_TRUE(line == Gga1 || line.size() == std::string("$GPTXT,01,01,02,").size() + 200)
+            << "a line cut by the drop was handed on: " << line;
+    ASSERT_EQ(reports.size(), 1) << reports.join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(reports[0].contains(QStringLiteral("COM7")));
+    EXPECT_TRUE(reports[0].contains(QString::number(port.DroppedLines()) +
+                                    QStringLiteral(" lines dropped")))
+        << reports[0].toStdString();
 }
 
 TEST_F(SerialGps, AnExceptionInALineHandlerEndsThatLineOnly) {
