@@ -46,6 +46,7 @@ void SerialArrivalQueue::append(SerialArrival arrival) {
     SourceCounts& pushed = sources_[size_t(arrival.source)];
     arrival.sequence = pushed.nextSequence++;
     arrival.afterDrop = std::exchange(pushed.dropPending, false);
+    arrival.beginsInsideLine = std::exchange(pushed.pendingInsideLine, false);
     held_ += weight(arrival);
     waiting_.push_back(std::move(arrival));
     // The oldest go first; the newest always stays, so a device that is back is heard, and so
@@ -63,14 +64,18 @@ void SerialArrivalQueue::append(SerialArrival arrival) {
         counts.droppedTotal += lines;
         held_ -= weight(*oldest);
         const int source = oldest->source;
+        const bool endedInsideLine = !oldest->bytes.empty() && oldest->bytes.back() != '\n';
         oldest = waiting_.erase(oldest);
         // The source's next bytes no longer follow on from what came before them.
         auto next = std::find_if(oldest, waiting_.end(),
                                  [source](const SerialArrival& a) { return a.source == source; });
-        if (next != waiting_.end())
+        if (next != waiting_.end()) {
             next->afterDrop = true;
-        else
+            next->beginsInsideLine = endedInsideLine;
+        } else {
             counts.dropPending = true;
+            counts.pendingInsideLine = endedInsideLine;
+        }
     }
     if (!wakePending_ && wake_) {
         wakePending_ = true;

@@ -17,8 +17,10 @@ struct SerialArrival {
     uint64_t sequence = 0; // per source, one up from the one before: a gap is a drop
     ClockStamp stamp;      // when the bytes were read
     std::string bytes;
-    // Bytes of the source before these were dropped: they may begin inside a line.
+    // Bytes of the source before these were dropped: a line begun before the drop is not whole.
     bool afterDrop = false;
+    // ... and the dropped bytes ended inside a line, which these bytes go on with.
+    bool beginsInsideLine = false;
     bool gone = false; // the device went away (no bytes); `error` says why
     std::string error;
 };
@@ -71,6 +73,7 @@ private:
         uint64_t droppedUntold = 0;
         uint64_t droppedTotal = 0;
         bool dropPending = false; // the source's next arrival follows a drop
+        bool pendingInsideLine = false;
     };
     std::vector<SourceCounts> sources_;
 };

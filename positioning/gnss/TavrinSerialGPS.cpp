@@ -250,10 +250,10 @@ void TTavrinSerialGPS::AcceptArrival(const SerialArrival& arrival) {
     }
     if (arrival.afterDrop) {
         // Lines were dropped before these bytes: the unfinished line is not whole any more,
-        // nor is the first line of these bytes.
+        // nor is the first line of these bytes when the drop ended inside it.
         RxBuffer.clear();
         skippingOverlong_ = false;
-        skippingPartLine_ = true;
+        skippingPartLine_ = arrival.beginsInsideLine;
     }
     arrival_ = arrival.stamp;
     TakeBytes(arrival.bytes.data(), arrival.bytes.size());

@@ -126,7 +126,8 @@ TEST(SerialArrivalQueue, PastItsBoundTheOldestAreDroppedCountedByLinesAndALossIs
     ASSERT_GE(taken.size(), 2u);
     EXPECT_TRUE(taken.front().gone) << "the loss of a device is never dropped";
     EXPECT_EQ(taken.back().sequence, 9u) << "the newest stay";
-    EXPECT_TRUE(taken[1].afterDrop) << "the first bytes after a drop may begin inside a line";
+    EXPECT_TRUE(taken[1].afterDrop) << "a line begun before a drop is not whole";
+    EXPECT_FALSE(taken[1].beginsInsideLine) << "the bytes dropped ended with a line";
     EXPECT_FALSE(taken.back().afterDrop);
     const uint64_t dropped = queue.takeDroppedLines(a);
     EXPECT_EQ(dropped, 2 * (10 - (taken.size() - 1)));
@@ -135,6 +136,13 @@ TEST(SerialArrivalQueue, PastItsBoundTheOldestAreDroppedCountedByLinesAndALossIs
     EXPECT_EQ(queue.droppedLines(b), 0u);
     queue.push(a, 1, "again\n");
     EXPECT_EQ(wakes.load(), 2);
+    queue.take();
+    // A drop that ends inside a line: the next bytes go on with it.
+    for (int i = 0; i < 10; ++i)
+        queue.push(a, 1, std::string("$GPGGA,1\n$GPGGA,") + char('0' + i));
+    const auto cut = queue.take();
+    EXPECT_TRUE(cut.front().afterDrop);
+    EXPECT_TRUE(cut.front().beginsInsideLine);
 }
 
 } // namespace
