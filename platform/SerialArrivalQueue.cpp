@@ -45,6 +45,7 @@ void SerialArrivalQueue::append(SerialArrival arrival) {
     arrival.stamp = Clock::stamp();
     SourceCounts& pushed = sources_[size_t(arrival.source)];
     arrival.sequence = pushed.nextSequence++;
+    pushed.pushedBytes += arrival.bytes.size();
     arrival.afterDrop = std::exchange(pushed.dropPending, false);
     arrival.beginsInsideLine = std::exchange(pushed.pendingInsideLine, false);
     held_ += weight(arrival);
@@ -109,4 +110,11 @@ uint64_t SerialArrivalQueue::droppedLines(int source) const {
     if (source < 0 || size_t(source) >= sources_.size())
         return 0;
     return sources_[size_t(source)].droppedTotal;
+}
+
+uint64_t SerialArrivalQueue::pushedBytes(int source) const {
+    std::lock_guard lock(mutex_);
+    if (source < 0 || size_t(source) >= sources_.size())
+        return 0;
+    return sources_[size_t(source)].pushedBytes;
 }

@@ -57,6 +57,8 @@ public:
     // Lines dropped for the source since the last call (and in all).
     uint64_t takeDroppedLines(int source);
     uint64_t droppedLines(int source) const;
+    // Bytes the source has pushed in all.
+    uint64_t pushedBytes(int source) const;
 
 private:
     void append(SerialArrival arrival);
@@ -72,6 +74,7 @@ private:
         uint64_t nextSequence = 0;
         uint64_t droppedUntold = 0;
         uint64_t droppedTotal = 0;
+        uint64_t pushedBytes = 0;
         bool dropPending = false; // the source's next arrival follows a drop
         bool pendingInsideLine = false;
     };

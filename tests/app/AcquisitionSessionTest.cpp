@@ -26,8 +26,6 @@
 #include <sstream>
 #include <thread>
 
-#include <sys/ioctl.h>
-
 namespace {
 
 using Windows = AcquisitionWindowsForTests;
@@ -748,20 +746,22 @@ TEST_F(Session, StopHandlesEveryLineThatArrivedBeforeIt) {
     std::string soundings;
     for (int metres = 11; metres <= 38; ++metres)
         soundings += Nmea("SDDBT,32.8,f," + std::to_string(metres) + ".0,M,5.4,F");
-    ASSERT_TRUE(receiver.write(gga));
-    ASSERT_TRUE(echoSounder.write(soundings));
-    // No event loop runs from here to Stop: the bytes arrive, in the kernel's queue or read by
-    // the port's reader, and nothing handles them.
-    const auto arrived = [](TTavrinSerialGPS& port, size_t bytes) {
-        int queued = 0;
-        if (::ioctl(port.Handle->descriptor(), FIONREAD, &queued) != 0)
-            return false;
-        return size_t(queued) == bytes || (queued == 0 && !port.Arrivals->Queue()->empty());
+    // No event loop runs from here to Stop: the bytes arrive, read by the port's reader, and
+    // nothing handles them. (The receiver's port opened first: it is the arrivals' first
+    // source.) The receiver's line has arrived before the soundings are sent.
+    const auto arrived = [](TTavrinSerialGPS& port, int source, size_t bytes) {
+        return port.Arrivals->Queue()->pushedBytes(source) == bytes;
     };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!(arrived(gnss, gga.size()) && arrived(sounder, soundings.size())) &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
+    const auto waitFor = [&](TTavrinSerialGPS& port, int source, size_t bytes) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!arrived(port, source, bytes) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        return arrived(port, source, bytes);
+    };
+    ASSERT_TRUE(receiver.write(gga));
+    ASSERT_TRUE(waitFor(gnss, 0, gga.size()));
+    ASSERT_TRUE(echoSounder.write(soundings));
+    ASSERT_TRUE(waitFor(sounder, 1, soundings.size()));
     ASSERT_TRUE(windows.sounderLines.empty());
     session->Stop();
     EXPECT_EQ(windows.sounderLines.size(), 28u);

@@ -75,6 +75,7 @@ TEST(SerialReader, TwoDevicesBytesAreQueuedInTheOrderTheyArrivedEachStamped) {
         expectedDepth += "DBT," + std::to_string(i) + "\r\n";
     }
     EXPECT_EQ(gnssBytes, expectedGnss);
+    EXPECT_EQ(queue->pushedBytes(gnss), expectedGnss.size());
     EXPECT_EQ(depthBytes, expectedDepth);
     // Each catch-up read its device's bytes before the other device sent its next ones.
     std::string alternating;
