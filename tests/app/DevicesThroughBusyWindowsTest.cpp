@@ -8,6 +8,7 @@
 #include "app/survey_windows/TfRealtime.h"
 #include "canvas/MapDisplaySettings.h"
 #include "platform/EventLog.h"
+#include "positioning/gnss/SerialArrivals.h"
 #include "tests/support/EventLoopWait.h"
 
 #include <QEventLoop>
@@ -65,6 +66,11 @@ protected:
     std::atomic<PseudoTerminal*> gnssEnd{&receiver};
     std::atomic<PseudoTerminal*> sounderEnd{&echoSounder};
 
+    // When set, the player writes a device's next lines only once the program's reader has
+    // taken the ones before (or after 2 s): a player that falls behind its clock under load
+    // writes several steps at once, and then no reader can tell which of them came first.
+    std::shared_ptr<SerialArrivalQueue> readersOf;
+
     // Plays the scripts at real time on a thread of its own, as devices on a boat do whether
     // the program reads them or not (what finds a terminal full is lost), while the program's
     // event loop runs. `beforeStep`, on the player's thread, may unplug and plug back.
@@ -73,15 +79,25 @@ protected:
         QEventLoop loop;
         const auto begin = SteadyClock::now();
         std::thread player([&] {
+            // The receiver's port opens first: it is the arrivals' first source.
+            uint64_t written[2] = {0, 0};
+            const auto send = [&](PseudoTerminal* terminal, int source, const std::string& bytes) {
+                if (!terminal || !terminal->write(bytes, 0) || !readersOf)
+                    return;
+                written[source] += bytes.size();
+                const auto deadline = SteadyClock::now() + std::chrono::seconds(2);
+                while (readersOf->pushedBytes(source) < written[source] &&
+                       SteadyClock::now() < deadline)
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+            };
             for (size_t i = 0; i < scripts.steps.size(); ++i) {
                 std::this_thread::sleep_until(begin + i * StepTime);
                 if (beforeStep)
                     beforeStep(i);
                 const SurveyStep& step = scripts.steps[i];
-                if (PseudoTerminal* gnss = gnssEnd.load(); gnss && !step.gnssLines.empty())
-                    gnss->write(DeviceBytes(step.gnssLines), 0);
-                if (PseudoTerminal* sounder = sounderEnd.load())
-                    sounder->write(DeviceBytes(step.sounderLines), 0);
+                if (!step.gnssLines.empty())
+                    send(gnssEnd.load(), 0, DeviceBytes(step.gnssLines));
+                send(sounderEnd.load(), 1, DeviceBytes(step.sounderLines));
             }
             QMetaObject::invokeMethod(
                 &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
@@ -154,6 +170,7 @@ protected:
         if (importDxf)
             options.steps = 40 + 20 * 25; // the import's time, and more
         const SurveyScripts scripts = GenerateSurveyScripts(options);
+        readersOf = FNav->ZGPS1->Arrivals->Queue();
         bool busyEnded = false;
         // From inside: the devices' readers go on while the thread is held.
         QTimer::singleShot(std::chrono::milliseconds(2000), FNav, [&] {
