@@ -68,6 +68,14 @@ LocalDateTime Clock::now() {
     return installed.load()->now();
 }
 
+ClockStamp Clock::stamp() {
+    const ClockSource* source = installed.load();
+    ClockStamp stamp;
+    stamp.tick = source->tickCount();
+    stamp.time = source->now();
+    return stamp;
+}
+
 LocalDateTime Clock::utcNow() {
     return ToUtc(now());
 }

@@ -34,10 +34,20 @@ public:
     virtual uint64_t tickCount() const = 0;
 };
 
-// The one place the program asks for the date, the time and elapsed milliseconds.
+// One moment as both clocks read it: the millisecond tick and the local date and time.
+struct ClockStamp {
+    uint64_t tick = 0;
+    LocalDateTime time;
+};
+
+// The one place the program asks for the date, the time and elapsed milliseconds. Any thread
+// may ask (the serial readers stamp each arrival on their own threads).
 class Clock {
 public:
     static LocalDateTime now();
+    // The tick and the time of day read together, for what must be dated when it happened and
+    // handled later.
+    static ClockStamp stamp();
     // now() in UTC (ToUtc).
     static LocalDateTime utcNow();
     static uint64_t tickCount();

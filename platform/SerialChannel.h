@@ -10,10 +10,10 @@
 // a closed descriptor's number at once, so nobody but this object ever sees the descriptor
 // when writing: writes are serialised by a lock and refused once the port is closed.
 //
-// A write may wait for the port to take its bytes; the owner's reads and its close must not
-// wait behind it (the owner is the user-interface thread, polling every few milliseconds).
-// So reads go to the descriptor without the lock, and a close makes a waiting write give up
-// at its next short wait.
+// A write may wait for the port to take its bytes; the port's reads and its close must not
+// wait behind it (the port's reader takes the bytes as they come, and the owner, the
+// user-interface thread, closes it). So reads go to the descriptor without the lock, and a
+// close makes a waiting write give up at its next short wait.
 //
 // Share it as std::shared_ptr: a holder that outlives the port only ever gets refusals.
 class SerialChannel {
@@ -43,8 +43,8 @@ public:
     bool hungUp() const;
 
     const std::string& deviceName() const { return deviceName_; }
-    // For the owner's reads, on the thread that closes the port: the descriptor stays valid
-    // until that thread closes it.
+    // For the port's reads (its SerialReader), which the owner stops before it closes the
+    // port: the descriptor stays valid until then.
     int descriptor() const;
 
 private:

@@ -264,14 +264,15 @@ void AcquisitionCore::PositionChanged(double latitude, double longitude, double 
 }
 
 void AcquisitionCore::GgaApplied(double latitude, double longitude, double altitude, int fixQuality,
-                                 bool gyroEnabled, double course) {
+                                 bool gyroEnabled, double course,
+                                 std::optional<uint64_t> arrivalTick) {
     PositionRecord record;
     record.HasGga = true;
     record.Latitude = latitude;
     record.Longitude = longitude;
     record.Altitude = altitude;
     record.FixQuality = fixQuality;
-    record.GgaTick = Clock::tickCount();
+    record.GgaTick = arrivalTick ? *arrivalTick : Clock::tickCount();
     const bool noFix = latitude == 0 && longitude == 0;
     if (projector_ && !noFix) {
         int code = 0;
@@ -337,10 +338,8 @@ SounderLineOutcome AcquisitionCore::refuse(SounderLineOutcome outcome, SounderRe
 SounderLineOutcome AcquisitionCore::SounderLine(const std::string& line,
                                                 const SounderLineInput& input) {
     SounderLineOutcome outcome;
-    const uint64_t now = Clock::tickCount();
-    // The row's time is when its sounding came, not when the row was written: the events-log
-    // line that ends a spell without a position is written in between.
-    const LocalDateTime taken = Clock::now();
+    const ClockStamp arrival = input.Arrival ? *input.Arrival : Clock::stamp();
+    const uint64_t now = arrival.tick;
     State.LastSensorTick = now;
     State.SensorSilenceReported = false;
     if (!State.EchogramActive) {
@@ -405,7 +404,7 @@ SounderLineOutcome AcquisitionCore::SounderLine(const std::string& line,
     endNoPositionSpell();
 
     SurveyLogRow row;
-    row.Time = taken;
+    row.Time = arrival.time;
     row.Latitude = Position.Latitude;
     row.Longitude = Position.Longitude;
     row.Easting = Position.Easting;

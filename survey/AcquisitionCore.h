@@ -39,6 +39,9 @@ struct SounderLineInput {
     std::string Format;   // its scan format
     // The velocity column while a profile is in use; null for the single velocity.
     const std::vector<std::string>* ProfileColumn = nullptr;
+    // When the line arrived: its row's time, and the moment the fix's age is judged at. Not
+    // given: now.
+    std::optional<ClockStamp> Arrival;
 };
 
 // The survey's own logic between Start and Stop, without windows: the acquisition state, the
@@ -107,9 +110,11 @@ public:
     void GnssLine(const ReceiverLineVerdict& verdict, const SetupTexts* setupTexts);
     // The port's parser changed the position.
     void PositionChanged(double latitude, double longitude, double altitude);
-    // After every GGA the port's parser applied: the record of the fix, projected at once.
+    // After every GGA the port's parser applied: the record of the fix, projected at once,
+    // arrived at `arrivalTick` (now when not given).
     void GgaApplied(double latitude, double longitude, double altitude, int fixQuality,
-                    bool gyroEnabled, double course);
+                    bool gyroEnabled, double course,
+                    std::optional<uint64_t> arrivalTick = std::nullopt);
     // The receiver went silent: no position is current until the next GGA.
     void GnssIdle();
     // The receiver's port closed (unplugged, or Stop): the fix it gave is no longer where the

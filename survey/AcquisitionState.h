@@ -37,8 +37,6 @@ struct AcquisitionState {
     double VesselNorthing = 0;
     double GridConvergence = 1e-9;
     double GridHeading = 1e-9;
-    int CurrentFixQuality = 0;
-    std::string OverlayStatusText;
 
     double TrueDepthHigh = 0;
     double TrueDepthLow = 0;

@@ -320,10 +320,17 @@ public:
     // from the position record of the last GGA. Without a current position it shows the
     // receiver's state only and draws nothing.
     void tMapTimer();
+    // The receiver's state in the realtime window's labels and the map's status line, as the
+    // port has it now (no fix once it has closed); the map repaints when the line changed.
+    void ShowReceiverState();
+    // The status bar's panel of ports that went away: each port gone and why, empty when none.
+    void ShowPortTrouble(bool gnss, const std::string& why);
+    static constexpr int kPortTroublePanel = 5;
     void btEventAddClick();
     void btEventResetClick();
     void BindMapTickHandlers();
     std::shared_ptr<struct MapTickRun> MapTick;
+    std::string gnssTrouble_, sounderTrouble_;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -276,6 +276,21 @@ public:
         if (nav_->fcad)
             VesselLayerId = nav_->fcad->LayerFindByName(QStringLiteral("~~Tavrin Vessel"));
     }
+    void PortGone(bool gnss, const std::string& why) override {
+        nav_->ShowPortTrouble(gnss, why);
+        if (gnss) {
+            GnssBox(kColourRed);
+            nav_->ShowReceiverState();
+            return;
+        }
+        if (fWaterfal)
+            fWaterfal->hide();
+        if (fRealtime) {
+            TfRealtime::SetBoxColour(fRealtime->DepthFrameHi, QColor(255, 0, 0));
+            TfRealtime::SetBoxColour(fRealtime->DepthFrameLo, QColor(255, 0, 0));
+        }
+    }
+    void PortBack(bool gnss) override { nav_->ShowPortTrouble(gnss, std::string()); }
 
 private:
     TFNav* nav_;

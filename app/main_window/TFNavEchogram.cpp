@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/WindowStacking.h"
 
+#include "positioning/gnss/SerialArrivals.h"
 #include "positioning/gnss/TavrinSerialGPS.h"
 
 #include "survey/SensorSilenceWatch.h"
@@ -21,6 +22,9 @@ std::optional<uint64_t> Taken(uint64_t tick) {
 } // namespace
 
 void TFNav::tEchogramTimer() {
+    // Lines that came while the windows were busy are no silence: they are handled first.
+    if (ZSENSOR && ZSENSOR->Arrivals)
+        ZSENSOR->Arrivals->HandleWaiting();
     AcquisitionState& state = SurveyAcquisitionState();
     if (SensorSilenceWatch::SilenceToReport(Taken(state.AcquisitionStartTick),
                                             Taken(state.LastSensorTick),

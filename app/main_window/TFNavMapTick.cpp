@@ -87,8 +87,6 @@ void TFNav::tMapTimer() {
         if (latencyShown)
             run.Latency.Start(now);
 
-        const int quality = ZGPS1 ? ZGPS1->GetFixQuality() : 0;
-        const int satellites = ZGPS1 ? ZGPS1->GetSatellites() : 0;
         const bool current = IsCurrentPosition(record, now);
         // The sounder's depths while they are current; after its silence or with its port gone,
         // none: no label, no depth in the status line, "--.-" in the read-out.
@@ -109,34 +107,8 @@ void TFNav::tMapTimer() {
             frmNTRIPSettings->UpdateVesselPosition(record.Latitude, record.Longitude,
                                                    record.Altitude);
 
-        // 3. Realtime labels.
-        const bool setupShown = Offsets && Offsets->isVisible();
-        const std::string tide = TideLabelText(setupShown, state.RtkTide);
-        if (fRealtime) {
-            fRealtime->Fixed->setText(QString::number(quality));
-            fRealtime->LAntennaH->setText(Text(FormatFixed(state.AntennaHeight, 2, 20)));
-            fRealtime->LTideHt->setText(Text(tide));
-            fRealtime->SatelliteLabel->setText(QString::number(satellites));
-        }
-
-        // 4. The status line the canvas draws.
-        StatusLineValues line;
-        line.fixQuality = quality;
-        line.speedLabel = fRealtime ? fRealtime->Speed->text().toStdString() : std::string();
-        line.satellites = satellites;
-        line.antennaHeight = state.AntennaHeight;
-        line.tideLabel = tide;
-        line.sensorEnabled = FGPS && FGPS->SensorEnabled->isChecked();
-        line.trueDepthHigh = depthHigh;
-        state.OverlayStatusText = StatusLineText(line);
-        state.CurrentFixQuality = quality;
-        const bool statusChanged =
-            OverlayStatusText != state.OverlayStatusText || CurrentFixQuality != quality;
-        OverlayStatusText = state.OverlayStatusText;
-        CurrentFixQuality = quality;
-        // The map repaints what changed; a tick that changed nothing visible paints nothing.
-        if (statusChanged)
-            fcad->RefreshChanged();
+        // 3, 4. Realtime labels and the status line the canvas draws.
+        ShowReceiverState();
 
         if (current) {
             // 7, 8. The grid position and heading of the fix the record holds.
@@ -212,6 +184,50 @@ void TFNav::tMapTimer() {
         if (latencyShown && run.Latency.Finish(Clock::tickCount()))
             fLatency->ShowLatency(run.Latency);
     });
+}
+
+void TFNav::ShowReceiverState() {
+    const AcquisitionState& state = Acquisition->State();
+    const int quality = ZGPS1 ? ZGPS1->GetFixQuality() : 0;
+    const int satellites = ZGPS1 ? ZGPS1->GetSatellites() : 0;
+    const bool setupShown = Offsets && Offsets->isVisible();
+    const std::string tide = TideLabelText(setupShown, state.RtkTide);
+    if (fRealtime) {
+        fRealtime->Fixed->setText(QString::number(quality));
+        fRealtime->LAntennaH->setText(Text(FormatFixed(state.AntennaHeight, 2, 20)));
+        fRealtime->LTideHt->setText(Text(tide));
+        fRealtime->SatelliteLabel->setText(QString::number(satellites));
+    }
+    StatusLineValues line;
+    line.fixQuality = quality;
+    line.speedLabel = fRealtime ? fRealtime->Speed->text().toStdString() : std::string();
+    line.satellites = satellites;
+    line.antennaHeight = state.AntennaHeight;
+    line.tideLabel = tide;
+    line.sensorEnabled = FGPS && FGPS->SensorEnabled->isChecked();
+    // After the sounder's silence or with its port gone, no depth in the status line.
+    line.trueDepthHigh = state.SounderDepthCurrent ? state.TrueDepthHigh : 0.0;
+    std::string text = StatusLineText(line);
+    // The canvas paints from these; a tick that changed nothing visible paints nothing.
+    if (OverlayStatusText != text || CurrentFixQuality != quality) {
+        OverlayStatusText = std::move(text);
+        CurrentFixQuality = quality;
+        if (fcad)
+            fcad->RefreshChanged();
+    }
+}
+
+void TFNav::ShowPortTrouble(bool gnss, const std::string& why) {
+    (gnss ? gnssTrouble_ : sounderTrouble_) = why;
+    if (!sStatusBar || sStatusBar->PanelCount() <= kPortTroublePanel)
+        return;
+    QString text = Text(gnssTrouble_);
+    if (!sounderTrouble_.empty())
+        text += (text.isEmpty() ? QString() : QStringLiteral("; ")) + Text(sounderTrouble_);
+    sStatusBar->SetPanelText(kPortTroublePanel, text);
+    sStatusBar->SetPanelWidth(
+        kPortTroublePanel,
+        text.isEmpty() ? 0 : QFontMetrics(sStatusBar->font()).horizontalAdvance(text) + 20);
 }
 
 void TFNav::btEventAddClick() {

@@ -21,6 +21,7 @@
 
 #include "canvas/TTavrinCanvas.h"
 
+#include "positioning/gnss/SerialArrivals.h"
 #include "positioning/gnss/TavrinSerialGPS.h"
 
 #include "platform/AppPaths.h"
@@ -239,9 +240,12 @@ void TFNav::FormShow() {
 
 void TFNav::FormCloseQuery() {
     Realtime->setEnabled(false);
-    // Port events and timer messages already queued are handled before the ports close.
+    // Port events and timer messages already queued are handled before the ports close, and
+    // so is every line the devices sent before the close.
     QCoreApplication::processEvents();
     QThread::msleep(50);
+    if (ZGPS1 && ZGPS1->Arrivals)
+        ZGPS1->Arrivals->CatchUpAndHandle();
     // A port that fails to close must not keep the program from closing.
     for (TTavrinSerialGPS* port : {ZGPS1, ZSENSOR}) {
         try {

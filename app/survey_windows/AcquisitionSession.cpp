@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/DataPaths.h"
+#include "positioning/gnss/SerialArrivals.h"
 #include "positioning/gnss/TavrinSerialGPS.h"
 #include "survey/GeodesyLog.h"
 #include "survey/MapTimerDrawingPause.h"
@@ -17,10 +18,11 @@ AcquisitionSession::AcquisitionSession(TTavrinSerialGPS* gnss, TTavrinSerialGPS*
                                        SounderScanFunction scan, QObject* parent,
                                        AcquisitionState* sharedState)
     : QObject(parent), gnss_(gnss), sounder_(sounder), mapTimer_(mapTimer),
-      echogramTimer_(echogramTimer), retryTimer_(new QTimer(this)), inputs_(inputs),
-      display_(display), core_([this](const std::string& text) { display_->Message(text, true); },
-                               [this](const std::string& text) { display_->EventLogOnly(text); },
-                               std::move(scan), sharedState) {
+      echogramTimer_(echogramTimer), retryTimer_(new QTimer(this)), reopenTimer_(new QTimer(this)),
+      inputs_(inputs), display_(display),
+      core_([this](const std::string& text) { display_->Message(text, true); },
+            [this](const std::string& text) { display_->EventLogOnly(text); }, std::move(scan),
+            sharedState) {
     // Rows that wait in memory are tried again even when no sounding comes, and after Stop
     // until every one is written.
     retryTimer_->setInterval(1000);
@@ -29,6 +31,8 @@ AcquisitionSession::AcquisitionSession(TTavrinSerialGPS* gnss, TTavrinSerialGPS*
         if (!core_.State.AcquisitionRunning && !core_.SomethingWaits())
             retryTimer_->stop();
     });
+    reopenTimer_->setInterval(kReopenIntervalMs);
+    connect(reopenTimer_, &QTimer::timeout, this, &AcquisitionSession::ReopenLostPorts);
 }
 
 AcquisitionSession::~AcquisitionSession() {
@@ -45,6 +49,7 @@ AcquisitionSession::~AcquisitionSession() {
         port->OnSpeedChange = nullptr;
         port->OnGgaApplied = nullptr;
     }
+    reopenTimer_->stop();
     // The program ends: what still waits for room is not said to wait, only, by the core's
     // end, to be lost.
     core_.EndRun(true);
@@ -75,11 +80,18 @@ void AcquisitionSession::BindPorts() {
         // line's verdict sees the NUL that stands for it and refuses the line.
         gnss_->KeepNulBytes = true;
     }
+    if (gnss_ && sounder_) {
+        // One stream for both devices: a sounding meets the fix that arrived last before it,
+        // whatever kept the windows busy meanwhile.
+        if (!gnss_->Arrivals)
+            gnss_->Arrivals =
+                sounder_->Arrivals ? sounder_->Arrivals : std::make_shared<SerialArrivals>();
+        sounder_->Arrivals = gnss_->Arrivals;
+    }
     if (sounder_) {
         sounder_->OnNewCommand = std::bind_front(&AcquisitionSession::ZSENSORNewCommand, this);
-        // A sounder port that closes (unplugged, or Stop) sounds no more: its last depth is
-        // not shown as current.
-        sounder_->OnDisconnect = [this](QObject*, int) { core_.SounderDepthNoLongerCurrent(); };
+        sounder_->OnConnect = std::bind_front(&AcquisitionSession::ZSENSORConnect, this);
+        sounder_->OnDisconnect = std::bind_front(&AcquisitionSession::ZSENSORDisconnect, this);
         // The same for the sounder's lines: its reader refuses a line with a NUL.
         sounder_->KeepNulBytes = true;
     }
@@ -184,6 +196,9 @@ bool AcquisitionSession::Start() {
     core_.KeepRunFolders(geodesyPath, startedAt);
     unmatchedLines_ = 0;
     unmatchedReported_ = false;
+    sensorInRun_ = sensorEnabled;
+    gnssGone_ = false;
+    sounderGone_ = false;
 
     gnss_->Open();
     if (gnss_->Connected) {
@@ -212,15 +227,18 @@ bool AcquisitionSession::Start() {
     display_->EventLogOnly(std::string(kRunStartedEntry));
     core_.State.AcquisitionRunning = true;
     retryTimer_->start();
+    reopenTimer_->start();
     return true;
 }
 
 void AcquisitionSession::Stop() {
-    // What the devices sent before Stop is handled before their ports close, as the program's
-    // close does: a busy program delays a line, it does not drop it.
-    for (TTavrinSerialGPS* port : {gnss_.data(), sounder_.data()})
-        if (port && port->Connected)
-            port->PollPort();
+    reopenTimer_->stop();
+    // Every line that arrived before Stop is handled first, the sounder's as the receiver's:
+    // whatever the readers took, and what the devices hold that they have not yet read.
+    if (gnss_ && gnss_->Arrivals)
+        gnss_->Arrivals->CatchUpAndHandle();
+    if (sounder_ && sounder_->Arrivals && (!gnss_ || sounder_->Arrivals != gnss_->Arrivals))
+        sounder_->Arrivals->CatchUpAndHandle();
     if (gnss_)
         gnss_->Close();
     if (sounder_)
@@ -237,6 +255,13 @@ void AcquisitionSession::Stop() {
     s.SensorSilenceReported = false;
     s.GnssStartTick = 0;
     s.GnssStarted = false;
+    // A port that was gone is not shown as gone once acquisition no longer wants it.
+    if (gnssGone_)
+        display_->PortBack(true);
+    if (sounderGone_)
+        display_->PortBack(false);
+    gnssGone_ = false;
+    sounderGone_ = false;
     display_->AcquisitionStopped();
     display_->ShowRunning(false);
     core_.EndRun();
@@ -251,6 +276,10 @@ void AcquisitionSession::ZGPS1Connect(QObject*, int port) {
     display_->Message("Connected to GPS on " + TTavrinSerialGPS::PortName(port), false);
     display_->SetRealtimePressed(true);
     display_->GnssConnected();
+    if (gnssGone_) {
+        gnssGone_ = false;
+        display_->PortBack(true);
+    }
 }
 
 void AcquisitionSession::ZGPS1Disconnect(QObject*, int port) {
@@ -260,6 +289,13 @@ void AcquisitionSession::ZGPS1Disconnect(QObject*, int port) {
     ClearMapTimerPausedByDrawing();
     display_->Message("Disconnected from GPS on " + TTavrinSerialGPS::PortName(port), true);
     display_->SetRealtimePressed(false);
+    if (gnss_ && gnss_->DeviceLost() && core_.State.AcquisitionRunning) {
+        // No fix is shown while the receiver is gone: its last one is where the boat was.
+        gnssGone_ = true;
+        core_.GnssIdle();
+        core_.State.PreviousFixQuality = 0;
+        display_->PortGone(true, gnss_->LastError);
+    }
 }
 
 void AcquisitionSession::ZGPS1Idle(QObject*) {
@@ -320,7 +356,7 @@ void AcquisitionSession::ZGPS1SpeedChange(QObject*, long double speedKmh) {
 void AcquisitionSession::ZGPS1GgaApplied(QObject*) {
     core_.GgaApplied(double(gnss_->GetLatitude()), double(gnss_->GetLongitude()),
                      double(gnss_->GetAltitude()), gnss_->GetFixQuality(), inputs_->GyroEnabled(),
-                     double(gnss_->GetCourse()));
+                     double(gnss_->GetCourse()), gnss_->LineArrival().tick);
 }
 
 void AcquisitionSession::ZSENSORNewCommand(QObject*, const std::string& line) {
@@ -329,6 +365,7 @@ void AcquisitionSession::ZSENSORNewCommand(QObject*, const std::string& line) {
     input.TypeName = inputs_->SounderTypeName();
     input.Format = inputs_->SounderFormat();
     input.ProfileColumn = inputs_->SoundVelocityColumn();
+    input.Arrival = sounder_->LineArrival();
     const SounderLineOutcome outcome = core_.SounderLine(line, input);
     if (!outcome.Taken) {
         // A refused line was told by the core; it says nothing of whether the type is right.
@@ -346,6 +383,44 @@ void AcquisitionSession::ZSENSORNewCommand(QObject*, const std::string& line) {
     if (outcome.Valid && outcome.AlertDepth && core_.State.AcquisitionRunning &&
         display_->RealtimePressed())
         display_->ShallowAlert(*outcome.AlertDepth <= inputs_->ShallowAlertDepth());
+}
+
+void AcquisitionSession::ZSENSORConnect(QObject*, int port) {
+    if (!sounderGone_)
+        return; // Start's own open says what it did
+    sounderGone_ = false;
+    display_->Message("Sounder connected again on " + TTavrinSerialGPS::PortName(port), true);
+    display_->PortBack(false);
+}
+
+void AcquisitionSession::ZSENSORDisconnect(QObject*, int port) {
+    // A sounder port that closes (unplugged, or Stop) sounds no more: its last depth is not
+    // shown as current.
+    core_.SounderDepthNoLongerCurrent();
+    if (!sounder_ || !sounder_->DeviceLost() || !core_.State.AcquisitionRunning)
+        return; // Stop closes it without a word
+    sounderGone_ = true;
+    // The depth shown is the last the sounder gave before it went: the next line brings the
+    // echogram and the frames back, as after a silence.
+    core_.State.EchogramActive = false;
+    display_->Message("Sounder port lost: " + sounder_->LastError + "; trying " +
+                          TTavrinSerialGPS::PortName(port) + " again every second",
+                      true);
+    display_->PortGone(false, sounder_->LastError);
+}
+
+void AcquisitionSession::ReopenLostPorts() {
+    if (!core_.State.AcquisitionRunning)
+        return;
+    if (gnss_ && !gnss_->Connected) {
+        gnss_->Open(); // its connect event says so
+        if (gnss_->Connected) {
+            core_.State.GnssStarted = true;
+            core_.State.GnssStartTick = Clock::tickCount();
+        }
+    }
+    if (sensorInRun_ && sounder_ && !sounder_->Connected)
+        sounder_->Open();
 }
 
 void AcquisitionSession::ZSENSORTimeout(QObject*) {

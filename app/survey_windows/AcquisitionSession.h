@@ -70,6 +70,12 @@ public:
     virtual void AcquisitionStopped() = 0;
     virtual void SensorSilent() = 0;
     virtual void GnssConnected() = 0;
+    // A port's device went away; `why` names the port and the reason. Shown until it is back:
+    // for the receiver the map's status and the realtime window show no fix and its box is red,
+    // for the sounder the depth frames are red.
+    virtual void PortGone(bool gnss, const std::string& why) = 0;
+    // The port is open again.
+    virtual void PortBack(bool gnss) = 0;
 };
 
 // Colours of the GNSS box, 0x00BBGGRR.
@@ -90,8 +96,9 @@ public:
                        QObject* parent = nullptr, AcquisitionState* sharedState = nullptr);
     ~AcquisitionSession() override;
 
-    // Binds the GNSS port's eight events (and its GGA notice) and the sounder's line event;
-    // the sounder's lines keep their NUL bytes, for the reader to refuse.
+    // Binds the GNSS port's eight events (and its GGA notice) and the sounder's line,
+    // connection and disconnection events; the sounder's lines keep their NUL bytes, for the
+    // reader to refuse. Both ports share one stream of arrivals, handled in arrival order.
     void BindPorts();
 
     // The Start/Stop toggle. Returns whether acquisition runs afterwards.
@@ -111,6 +118,13 @@ public:
     void ZGPS1GgaApplied(QObject* sender);
     void ZSENSORNewCommand(QObject* sender, const std::string& line);
     void ZSENSORTimeout(QObject* sender);
+    // The sounder's port: its device going away is told as such, and its return.
+    void ZSENSORConnect(QObject* sender, int port);
+    void ZSENSORDisconnect(QObject* sender, int port);
+
+    // While acquisition runs, a port it uses that is not open is tried once a second.
+    void ReopenLostPorts();
+    static constexpr int kReopenIntervalMs = 1000;
 
     // Runs first at each Start, before anything is read (the main window takes the device
     // settings the run will use there).
@@ -140,11 +154,15 @@ private:
     QPointer<QTimer> mapTimer_;
     QPointer<QTimer> echogramTimer_;
     QTimer* retryTimer_;
+    QTimer* reopenTimer_;
     AcquisitionInputs* inputs_;
     AcquisitionDisplay* display_;
     // Destroyed after the core, which may still report while it ends a run.
     std::shared_ptr<void> keepAlive_;
     AcquisitionCore core_;
+    bool sensorInRun_ = false;
+    bool gnssGone_ = false;
+    bool sounderGone_ = false;
     int unmatchedLines_ = 0;
     bool unmatchedReported_ = false;
 };

@@ -4,9 +4,10 @@
 #include "platform/DateTimeText.h"
 #include "platform/NumberText.h"
 #include "platform/SerialPort.h"
+#include "platform/SerialReader.h"
 #include "platform/SystemErrorText.h"
+#include "positioning/gnss/SerialArrivals.h"
 
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <algorithm>
@@ -20,6 +21,9 @@ namespace {
 
 constexpr int DefaultPollInterval = 50;
 constexpr int DefaultWatchdogInterval = 10000;
+// The reader's reads are at most this far apart whatever the poll interval: a line's arrival
+// is the moment of the read that completed it, and the sounder's lines come 50 ms apart.
+constexpr int LongestReadSpacing = 10;
 // An unfinished line longer than this cannot become a device line.
 constexpr size_t RxBufferLimit = 4096;
 
@@ -70,13 +74,8 @@ std::string LogStamp(const LocalDateTime& t) {
 
 TTavrinSerialGPS::TTavrinSerialGPS(QObject* Owner)
     : QObject(Owner), parser_(*this), lineGuard_(GuardName(1, "line handler")),
-      pollGuard_(GuardName(1, "poll")), logGuard_(GuardName(1, "raw log")) {
-    PollTimer = new QTimer(this);
-    PollTimer->setInterval(DefaultPollInterval);
-    // A coarse timer may fire 5 % late: at 200 ms that alone would exceed the latency the
-    // line handlers may expect.
-    PollTimer->setTimerType(Qt::PreciseTimer);
-    connect(PollTimer, &QTimer::timeout, this, &TTavrinSerialGPS::PollTimerTick);
+      pollGuard_(GuardName(1, "poll")), logGuard_(GuardName(1, "raw log")),
+      dropGuard_(GuardName(1, "lines")) {
     WatchdogTimer = new QTimer(this);
     WatchdogTimer->setInterval(DefaultWatchdogInterval);
     connect(WatchdogTimer, &QTimer::timeout, this, &TTavrinSerialGPS::WatchdogTick);
@@ -92,9 +91,7 @@ TTavrinSerialGPS::TTavrinSerialGPS(QObject* Owner)
 }
 
 TTavrinSerialGPS::~TTavrinSerialGPS() {
-    PollTimer->stop();
     WatchdogTimer->stop();
-    PollTimer->disconnect(this);
     WatchdogTimer->disconnect(this);
     OnConnect = nullptr;
     OnDisconnect = nullptr;
@@ -130,16 +127,36 @@ void TTavrinSerialGPS::Open() {
         LastError = name + ": " + opened.error;
         return;
     }
-    Handle = std::move(opened.channel);
-    LastError.clear();
-    Connected = true;
+    if (!Arrivals)
+        Arrivals = std::make_shared<SerialArrivals>();
+    if (attachedTo_ != Arrivals.get()) {
+        source_ = Arrivals->Attach(this);
+        attachedTo_ = Arrivals.get();
+    }
     ++session_;
+    auto reader =
+        std::make_unique<SerialReader>(opened.channel, Arrivals->Queue(), source_, session_,
+                                       std::clamp(EffectivePollInterval(), 1, LongestReadSpacing));
+    if (!reader->started()) {
+        opened.channel->close();
+        Handle.reset();
+        LastError = name + ": cannot start reading the port (" + SystemErrorText(errno) + ")";
+        return;
+    }
+    Handle = std::move(opened.channel);
+    reader_ = std::move(reader);
+    LastError.clear();
+    deviceLost_ = false;
+    bytesReceived_ = 0;
+    Connected = true;
     RxBuffer.clear();
     skippingOverlong_ = false;
+    skippingPartLine_ = false;
     DataSeen = false;
     lineGuard_ = RepeatedErrorGuard(GuardName(PortNumber, "line handler"));
     pollGuard_ = RepeatedErrorGuard(GuardName(PortNumber, "poll"));
     logGuard_ = RepeatedErrorGuard(GuardName(PortNumber, "raw log"));
+    dropGuard_ = RepeatedErrorGuard(GuardName(PortNumber, "lines"));
 
     if (NmeaLog && !LogFileName.empty()) {
         std::error_code ignored;
@@ -155,12 +172,6 @@ void TTavrinSerialGPS::Open() {
         }
     }
 
-    bytesWaiting_ = new QSocketNotifier(Handle->descriptor(), QSocketNotifier::Read, this);
-    bytesWaiting_->setEnabled(false);
-    connect(bytesWaiting_, &QSocketNotifier::activated, this,
-            &TTavrinSerialGPS::PortBecameReadable);
-    PollTimer->setInterval(EffectivePollInterval());
-    PollTimer->start();
     WatchdogTimer->setInterval(EffectiveWatchdogInterval());
     WatchdogTimer->start();
     NoData = false;
@@ -170,13 +181,12 @@ void TTavrinSerialGPS::Open() {
 }
 
 void TTavrinSerialGPS::Close() {
-    PollTimer->stop();
     WatchdogTimer->stop();
-    if (bytesWaiting_) {
-        // Close may run inside the notifier's own signal: let the event loop delete it.
-        bytesWaiting_->setEnabled(false);
-        bytesWaiting_->deleteLater();
-        bytesWaiting_ = nullptr;
+    // The reader goes first: it is the only one reading the descriptor, which the channel's
+    // close gives back to the system.
+    if (reader_) {
+        reader_->stop();
+        reader_.reset();
     }
     if (!Connected)
         return;
@@ -215,66 +225,64 @@ bool TTavrinSerialGPS::WriteLine(const std::string& Text) {
 }
 
 void TTavrinSerialGPS::PollPort() {
-    ReadWaitingBytes();
+    CatchUpReader();
+    if (Arrivals)
+        Arrivals->CatchUpAndHandle();
 }
 
-bool TTavrinSerialGPS::WaitingForBytes() const {
-    return bytesWaiting_ && bytesWaiting_->isEnabled();
+void TTavrinSerialGPS::CatchUpReader() {
+    if (reader_)
+        reader_->catchUp();
 }
 
-SerialPort::ReadStatus TTavrinSerialGPS::ReadWaitingBytes() {
-    if (!Connected || !Handle)
-        return SerialPort::ReadStatus::Vanished;
-    SerialPort::ReadStatus status = SerialPort::ReadStatus::Failed;
-    pollGuard_.run([&] {
-        readBuffer_.resize(MaxReadPerPoll);
-        const auto result = SerialPort::read(*Handle, readBuffer_.data(), readBuffer_.size());
-        status = result.status;
-        switch (result.status) {
-        case SerialPort::ReadStatus::Data:
-            AcceptBytes(readBuffer_.data(), result.size);
-            break;
-        case SerialPort::ReadStatus::Empty:
-        case SerialPort::ReadStatus::Failed: // the next tick tries again
-            break;
-        case SerialPort::ReadStatus::Vanished: {
-            // Unplugged, or the far end closed: report it once as a disconnection rather
-            // than reading an endless end of file on every tick.
-            LastError = PortName(PortNumber) + ": device went away (" + result.error + ")";
+void TTavrinSerialGPS::AcceptArrival(const SerialArrival& arrival) {
+    if (!Connected || arrival.session != session_)
+        return; // bytes of an opening the port has closed since
+    if (arrival.gone) {
+        // Unplugged, or the far end closed: report it once as a disconnection rather than
+        // reading an endless end of file.
+        pollGuard_.run([&] {
+            LastError = PortName(PortNumber) + ": device went away (" + arrival.error + ")";
+            deviceLost_ = true;
             Close();
-            break;
-        }
-        }
-    });
-    return status;
-}
-
-void TTavrinSerialGPS::PollTimerTick() {
-    lastReadTick_ = Clock::tickCount();
-    // Nothing was read, so no handler ran and the port is the one this tick belongs to.
-    if (ReadWaitingBytes() == SerialPort::ReadStatus::Empty && bytesWaiting_) {
-        PollTimer->stop();
-        bytesWaiting_->setEnabled(true);
-    }
-}
-
-void TTavrinSerialGPS::PortBecameReadable() {
-    // A device that sends its lines in bursts is read once per burst, as the bytes come. One
-    // that trickles them (or a descriptor that stays readable) wakes the port again within
-    // the poll interval: from then on the poll timer reads, once per interval.
-    const uint64_t now = Clock::tickCount();
-    if (now - lastReadTick_ >= static_cast<uint64_t>(EffectivePollInterval())) {
-        lastReadTick_ = now;
-        ReadWaitingBytes();
+        });
         return;
     }
-    bytesWaiting_->setEnabled(false);
-    PollTimer->start();
+    if (arrival.afterDrop) {
+        // Lines were dropped before these bytes: the unfinished line is not whole any more,
+        // nor is the first line of these bytes when the drop ended inside it.
+        RxBuffer.clear();
+        skippingOverlong_ = false;
+        skippingPartLine_ = arrival.beginsInsideLine;
+    }
+    arrival_ = arrival.stamp;
+    TakeBytes(arrival.bytes.data(), arrival.bytes.size());
+}
+
+void TTavrinSerialGPS::TellDroppedLines(uint64_t lines) {
+    if (lines == 0) {
+        if (dropGuard_.inSpell())
+            dropGuard_.run([] {}); // lines are handled again: the next drop is worth a report
+        return;
+    }
+    droppedLines_ += lines;
+    dropGuard_.run([&] {
+        throw std::runtime_error(
+            std::to_string(lines) +
+            " lines dropped unread: the program was kept busy longer than their room in memory "
+            "lasts");
+    });
 }
 
 void TTavrinSerialGPS::AcceptBytes(const char* data, size_t size) {
+    arrival_ = Clock::stamp();
+    TakeBytes(data, size);
+}
+
+void TTavrinSerialGPS::TakeBytes(const char* data, size_t size) {
     if (size == 0)
         return;
+    bytesReceived_ += size;
     // A NUL is line noise (or a parity error marker), not the end of the read.
     if (KeepNulBytes) {
         RxBuffer.append(data, size);
@@ -323,6 +331,10 @@ void TTavrinSerialGPS::ProcessLines() {
         if (skippingOverlong_) {
             skippingOverlong_ = false;
             ++overlongLines_;
+            continue;
+        }
+        if (skippingPartLine_) {
+            skippingPartLine_ = false;
             continue;
         }
         if (feed - lineStart > MaxLineLength) {
@@ -392,6 +404,9 @@ void TTavrinSerialGPS::LogLine(const std::string& Line) {
 }
 
 void TTavrinSerialGPS::WatchdogTick() {
+    // Bytes that came while the thread was busy are no silence.
+    if (Arrivals)
+        Arrivals->HandleWaiting();
     if (!Connected)
         return;
     if (DataSeen) {

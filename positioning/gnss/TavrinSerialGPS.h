@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "platform/RepeatedErrorGuard.h"
+#include "platform/SerialArrivalQueue.h"
 #include "platform/SerialChannel.h"
 #include "platform/SerialPort.h"
 #include "positioning/gnss/NmeaFix.h"
@@ -14,26 +16,28 @@
 #include <memory>
 #include <string>
 
-class QSocketNotifier;
 class QTimer;
+class SerialArrivals;
+class SerialReader;
 
 // A serial device that sends text lines: the GNSS receiver (ZGPS1) and the echo sounder
 // (ZSENSOR) each get one. The owner writes the line settings into the fields and calls Open;
-// a poll timer then reads whatever has arrived without ever waiting, cuts it into trimmed
-// lines and hands each one, in order, to the raw log, to OnNewCommand and to the sentence
-// parser, which keeps the last position, speed, course, fix quality and satellite count (the
-// NmeaFix fields). A watchdog raises OnIdle once per silent spell.
+// a reader of the port's own (SerialReader, a thread) then reads the bytes as they come and
+// queues them, stamped on arrival, in the SerialArrivals the port shares with the other ports.
+// The user-interface thread takes them from there in the order they arrived, cuts them into
+// trimmed lines and hands each one, in order, to the raw log, to OnNewCommand and to the
+// sentence parser, which keeps the last position, speed, course, fix quality and satellite
+// count (the NmeaFix fields). LineArrival() tells the handlers when the line being handed on
+// arrived. A watchdog raises OnIdle once per silent spell.
 //
-// A port costs nothing between its lines: once a tick finds nothing waiting, the poll timer
-// stops and the port waits for the descriptor to become readable. Bytes that come a poll
-// interval or more after the last read are read at once; bytes that come sooner start the poll
-// timer again, which reads once per interval until a tick finds the port empty. So a device
-// that sends bursts wakes the program once per burst, and one that trickles its bytes never
-// more often than the interval allows.
+// A busy window delays the lines, never loses them: they wait in memory, up to a bound far
+// beyond a busy spell; what is dropped past it is counted and told once per spell. When the
+// device goes away the port closes (LastError says why, DeviceLost() is set) and raises
+// OnDisconnect; the owner may Open it again.
 //
-// Everything runs on the thread that owns the object (the user-interface thread). The only
-// thing another thread may touch is the channel in Handle, which refuses writes once the port
-// has closed.
+// Everything but the reader runs on the thread that owns the object (the user-interface thread).
+// The only thing another thread may touch is the channel in Handle, which refuses writes once the
+// port has closed.
 //
 // Events are plain callables, raised only when assigned. The owner binds its handlers with
 //     ZGPS1->OnNewCommand = std::bind_front(&TFNav::ZGPS1NewCommand, this);
@@ -50,9 +54,6 @@ public:
 
     // Longest line handed on; anything longer is not a device line and is dropped whole.
     static constexpr size_t MaxLineLength = 4096;
-    // Most bytes taken in one poll tick: well above what a 115200-baud line delivers between
-    // two ticks, so the driver's queue never backs up.
-    static constexpr size_t MaxReadPerPoll = 64 * 1024;
 
     explicit TTavrinSerialGPS(QObject* Owner = nullptr);
     // Silences every event first: closing here raises nothing.
@@ -68,8 +69,10 @@ public:
     int DataBitsIndex = 4; // data bits minus 4
     int StopBitsIndex = 1; // 1 one, 2 one and a half, 3 two; anything else one
     int ParityIndex = 0;   // 0 none, 1 odd, 2 even, 3 mark, 4 space; others keep the port's
-    int PollInterval = 50; // ms; below 1 means 50
-    bool NmeaLog = false;  // read for every line; the log file is opened by Open only
+    // ms; below 1 means 50. The reader reads at most this often (and at least every 10 ms), so
+    // a device that trickles its bytes costs one read per interval, not one per byte.
+    int PollInterval = 50;
+    bool NmeaLog = false; // read for every line; the log file is opened by Open only
     bool LogTimestamps = false;
     bool DTR = false;
     bool RTS = false;
@@ -81,9 +84,12 @@ public:
     // to 32 is trimmed from both ends.
     bool KeepNulBytes = false;
 
+    // The handling of the arrivals this port shares with the other ports; Open makes one of
+    // its own when none was given.
+    std::shared_ptr<SerialArrivals> Arrivals;
+
     // Received text not yet cut into lines.
     std::string RxBuffer;
-    QTimer* PollTimer = nullptr;
     QTimer* WatchdogTimer = nullptr;
     // ms; below 1 means 10000, and never less than twice the poll interval.
     int WatchdogInterval = 10000;
@@ -105,25 +111,39 @@ public:
     // each sounding with the fix it was measured at, so it needs to know when each one came.
     TNotifyEvent OnGgaApplied;
 
-    // Opens and configures the port, starts the timers, raises OnConnect. Does nothing when
-    // already connected. On failure the component stays closed and LastError says why.
+    // Opens and configures the port, starts its reader and the watchdog, raises OnConnect. Does
+    // nothing when already connected. On failure the component stays closed and LastError says
+    // why.
     void Open();
-    // Stops the timers, closes the port and the raw log, clears the fix, raises OnDisconnect
-    // when the port was open.
+    // Stops the reader and the watchdog, closes the port and the raw log, clears the fix, raises
+    // OnDisconnect when the port was open. What the reader queued and was not yet handed on is
+    // not this port's any more: to keep it, CatchUpAndHandle first.
     void Close();
+    // The port closed because its device went away (hang-up, read error, device node gone),
+    // not because it was asked to; cleared by the next good Open.
+    bool DeviceLost() const { return deviceLost_; }
     // Writes the text unchanged (no line end added). OnSend is raised only when every byte
     // went out within a second; returns whether it did.
     bool WriteLine(const std::string& Text);
 
-    // Poll tick: reads what has arrived and hands the lines on.
+    // Has the reader take what the device holds now and hands on every line that has arrived
+    // (of every port sharing the arrivals, in the order they came).
     void PollPort();
-    // True while the port waits for its next bytes with the poll timer stopped.
-    bool WaitingForBytes() const;
-    // Watchdog tick: raises OnIdle after a whole interval without data.
+    // Watchdog tick: raises OnIdle after a whole interval without data. Lines that arrived
+    // while the thread was busy count: they are handed on first.
     void WatchdogTick();
-    // What a poll tick does with the bytes it read: NUL bytes are dropped alone (unless
-    // KeepNulBytes), the rest is appended to RxBuffer and cut into lines.
+    // What the port does with bytes it read: NUL bytes are dropped alone (unless KeepNulBytes),
+    // the rest is appended to RxBuffer and cut into lines, which count as arriving now.
     void AcceptBytes(const char* data, size_t size);
+    // Bytes the reader queued (or the device's loss), handed on by Arrivals. Ignored when they
+    // belong to an earlier opening of the port. Bytes that follow a drop start at the next line.
+    void AcceptArrival(const SerialArrival& arrival);
+    // Lines the arrivals dropped for want of room: told once per spell.
+    void TellDroppedLines(uint64_t lines);
+    // Has the reader queue what the device holds now (for CatchUpAndHandle).
+    void CatchUpReader();
+    // When the line being handed on arrived: the read that completed it.
+    const ClockStamp& LineArrival() const { return arrival_; }
     // Cuts RxBuffer into lines and hands each on. An unfinished line longer than
     // MaxLineLength is dropped together with the rest of it up to its line feed, so the next
     // line handed on starts where the device started it.
@@ -157,11 +177,13 @@ public:
     uint64_t RefusedSentences() const { return parser_.refusedSentences(); }
     // Lines longer than MaxLineLength, dropped.
     uint64_t OverlongLines() const { return overlongLines_; }
+    // Bytes taken from the device since the port was opened.
+    uint64_t BytesReceived() const { return bytesReceived_; }
+    // Lines dropped unhandled while the program was too busy for too long.
+    uint64_t DroppedLines() const { return droppedLines_; }
 
 private:
-    SerialPort::ReadStatus ReadWaitingBytes();
-    void PollTimerTick();
-    void PortBecameReadable();
+    void TakeBytes(const char* data, size_t size);
     void HandleLine(const std::string& line);
     void CloseLog();
     int EffectivePollInterval() const;
@@ -170,17 +192,24 @@ private:
     NmeaParser parser_;
     ReceiverLineVerdict verdict_;
     std::FILE* logFile_ = nullptr;
-    std::string readBuffer_;
-    // Wakes the idle port when bytes arrive; disabled while the poll timer runs.
-    QSocketNotifier* bytesWaiting_ = nullptr;
-    uint64_t lastReadTick_ = 0;
+    std::unique_ptr<SerialReader> reader_;
+    // The arrivals this port is a source of, and its number there.
+    SerialArrivals* attachedTo_ = nullptr;
+    int source_ = -1;
+    ClockStamp arrival_;
+    bool deviceLost_ = false;
+    uint64_t droppedLines_ = 0;
+    uint64_t bytesReceived_ = 0;
     // Bumped by Open and Close: a handler that closes or reopens the port ends the lines of
     // the old session.
     uint64_t session_ = 0;
     bool processing_ = false;
     bool skippingOverlong_ = false;
+    // After a drop: the text up to the next line feed is the rest of a line partly dropped.
+    bool skippingPartLine_ = false;
     uint64_t overlongLines_ = 0;
     RepeatedErrorGuard lineGuard_;
     RepeatedErrorGuard pollGuard_;
     RepeatedErrorGuard logGuard_;
+    RepeatedErrorGuard dropGuard_;
 };

@@ -8,6 +8,7 @@
 #include "platform/IniFile.h"
 #include "platform/SerialChannel.h"
 #include "positioning/gnss/NmeaChecksum.h"
+#include "positioning/gnss/SerialArrivals.h"
 #include "positioning/gnss/TavrinSerialGPS.h"
 #include "survey/MapTimerDrawingPause.h"
 #include "tests/support/EventLoopWait.h"
@@ -23,11 +24,13 @@
 
 #include <poll.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -891,6 +894,40 @@ TEST_F(Session, ADayFolderMovedDuringARunIsMadeAgainWithTheRunsGeodesyAndTheOper
     EXPECT_EQ(lines(ReadWholeFile(moved + "/LOG/2024-05-03 Coordinates.csv").value_or("")), 2)
         << "the row before the move stays where it went";
     session->Stop();
+}
+
+// Lines that arrived while the windows were busy, and not yet handled when Stop is pressed: Stop
+// handles every one of them before it closes the ports.
+TEST_F(Session, StopHandlesEveryLineThatArrivedBeforeIt) {
+    PseudoTerminal receiver, echoSounder;
+    MapPort(11, receiver);
+    MapPort(12, echoSounder);
+    ASSERT_TRUE(session->Start());
+    ASSERT_TRUE(gnss.Connected && sounder.Connected);
+    const std::string gga = Nmea("GPGGA,120000.10,4030.000,N,03306.000,E,4,12,0.8,50.0,M,10.0,M,,");
+    std::string soundings;
+    for (int metres = 11; metres <= 38; ++metres)
+        soundings += Nmea("SDDBT,32.8,f," + std::to_string(metres) + ".0,M,5.4,F");
+    // No event loop runs from here to Stop: the bytes arrive, read by the port's reader, and
+    // nothing handles them. (The receiver's port opened first: it is the arrivals' first
+    // source.) The receiver's line has arrived before the soundings are sent.
+    const auto arrived = [](TTavrinSerialGPS& port, int source, size_t bytes) {
+        return port.Arrivals->Queue()->pushedBytes(source) == bytes;
+    };
+    const auto waitFor = [&](TTavrinSerialGPS& port, int source, size_t bytes) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!arrived(port, source, bytes) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        return arrived(port, source, bytes);
+    };
+    ASSERT_TRUE(receiver.write(gga));
+    ASSERT_TRUE(waitFor(gnss, 0, gga.size()));
+    ASSERT_TRUE(echoSounder.write(soundings));
+    ASSERT_TRUE(waitFor(sounder, 1, soundings.size()));
+    ASSERT_TRUE(windows.sounderLines.empty());
+    session->Stop();
+    EXPECT_EQ(windows.sounderLines.size(), 28u);
+    EXPECT_EQ(LoggedRows().size(), 28u) << "every sounding logged with the fix before it";
 }
 
 } // namespace

@@ -77,4 +77,11 @@ struct AcquisitionWindowsForTests : AcquisitionInputs, AcquisitionDisplay {
     void AcquisitionStopped() override {}
     void SensorSilent() override {}
     void GnssConnected() override {}
+    void PortGone(bool gnss, const std::string& why) override {
+        (gnss ? gnssGone : sounderGone).push_back(why);
+    }
+    void PortBack(bool gnss) override { (gnss ? gnssBack : sounderBack)++; }
+    // What the ports' losses and returns showed.
+    std::vector<std::string> gnssGone, sounderGone;
+    int gnssBack = 0, sounderBack = 0;
 };

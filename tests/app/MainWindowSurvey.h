@@ -16,7 +16,10 @@
 #include "tools/surveysim/SurveySettingsFile.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -28,14 +31,24 @@
 // the last line each port has handled and counts the map ticks.
 class MainWindowSurvey : public StartedProgram {
 protected:
-    PseudoTerminal receiver, echoSounder;
+    // Each device is also reachable through a link of its own, where a device plugged back
+    // appears again.
+    QTemporaryDir deviceLinks;
+    PseudoTerminal receiver{deviceLinks.path().toStdString() + "/receiver"};
+    PseudoTerminal echoSounder{deviceLinks.path().toStdString() + "/sounder"};
     std::string lastGnssLine, lastSounderLine;
     uint64_t mapTicks = 0;
 
-    void startSurvey(int trackDistance) {
-        ASSERT_TRUE(WriteSurveySettings(TestEnvironment::settingsFile(), receiver.devicePath(),
-                                        echoSounder.devicePath(), trackDistance));
+    // `byLinks`: the ports name the devices' links, not the terminals themselves. `freshDay`:
+    // the day's folder holds this run's logs only (tests run in one process share a HOME).
+    void startSurvey(int trackDistance, bool byLinks = false, bool freshDay = false) {
+        ASSERT_TRUE(WriteSurveySettings(
+            TestEnvironment::settingsFile(), byLinks ? receiver.linkPath() : receiver.devicePath(),
+            byLinks ? echoSounder.linkPath() : echoSounder.devicePath(), trackDistance));
         start();
+        if (freshDay)
+            std::filesystem::remove_all(
+                std::filesystem::path(LogFolder).parent_path().parent_path());
         FNav->RealtimeClick();
         ASSERT_TRUE(FNav->Acquisition->Running()) << shownMessages();
         for (auto [port, last] :

@@ -10,12 +10,15 @@
 #include "platform/SerialPort.h"
 #include "positioning/gnss/NmeaChecksum.h"
 #include "positioning/gnss/NmeaParser.h"
+#include "positioning/gnss/SerialArrivals.h"
 #include "positioning/gnss/TavrinSerialGPS.h"
 #include "tools/devsim/DeviceScript.h"
 
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <atomic>
 #include <cmath>
@@ -78,11 +81,11 @@ protected:
         port.PollInterval = 10;
         recorder.bind(port);
     }
-    // Opens the port and stops its poll timer, so that the test decides when a poll reads.
+    // Opens the port; the test decides when what its reader took is handed on (PollPort),
+    // as long as it runs no event loop meanwhile.
     void OpenForManualPolls() {
         port.Open();
         ASSERT_TRUE(port.Connected) << port.LastError;
-        port.PollTimer->stop();
     }
 
     SimulatedDevice device;
@@ -94,7 +97,6 @@ TEST_F(SerialGps, OpenConnectsOnceAndASecondOpenDoesNothing) {
     port.Open();
     ASSERT_TRUE(port.Connected) << port.LastError;
     EXPECT_TRUE(port.Handle && port.Handle->isOpen());
-    EXPECT_TRUE(port.PollTimer->isActive());
     EXPECT_TRUE(port.WatchdogTimer->isActive());
     EXPECT_TRUE(port.LastError.empty());
     port.Open();
@@ -142,7 +144,7 @@ TEST_F(SerialGps, LinesOfOneReadGoThroughLogEventAndParserInOrder) {
     OpenForManualPolls();
     const std::string bytes = Gga1 + "\r\n" + Gga2 + "\r\n" + Rmc + "\r\n";
     ASSERT_TRUE(device.send(bytes));
-    ASSERT_TRUE(PollOnceWhenQueued(port, static_cast<int>(bytes.size())));
+    ASSERT_TRUE(PollUntilTaken(port, device));
     EXPECT_EQ(recorder.events,
               (std::vector<std::string>{"connect 7", "line logged", "latitude 0.000000", "position",
                                         "line logged", "latitude 48.117300", "position",
@@ -156,7 +158,7 @@ TEST_F(SerialGps, BlankLinesAreDroppedWithoutLogOrEvent) {
     OpenForManualPolls();
     const std::string bytes = "   \r\n\r\n\t \x01\n\n" + Gga1 + "\r\n";
     ASSERT_TRUE(device.send(bytes));
-    ASSERT_TRUE(PollOnceWhenQueued(port, static_cast<int>(bytes.size())));
+    ASSERT_TRUE(PollUntilTaken(port, device));
     EXPECT_EQ(recorder.lines, (std::vector<std::string>{Gga1}));
     EXPECT_EQ(ReadWholeFile(port.LogFileName).value_or(""), Gga1 + "\n");
 }
@@ -168,7 +170,7 @@ TEST_F(SerialGps, LeadingBlanksAreTrimmedAndOtherTextBeforeASentenceCountsOnlyWi
     const std::string unchecked = "x" + Gga1.substr(0, Gga1.rfind('*'));
     const std::string bytes = "  \t" + Rmc + "  \r\n" + unchecked + "\r\n" + "x" + Gga2 + "\r\n";
     ASSERT_TRUE(device.send(bytes));
-    ASSERT_TRUE(PollOnceWhenQueued(port, static_cast<int>(bytes.size())));
+    ASSERT_TRUE(PollUntilTaken(port, device));
     EXPECT_EQ(recorder.lines, (std::vector<std::string>{Rmc, unchecked, "x" + Gga2}));
     EXPECT_NEAR(port.Speed, 18.52, 1e-9);
     EXPECT_EQ(recorder.count("position"), 1);
@@ -182,7 +184,7 @@ TEST_F(SerialGps, OnePollDrainsFarMoreThanOneKilobyte) {
     while (bytes.size() < 3000)
         bytes += Gga1 + "\r\n";
     ASSERT_TRUE(device.send(bytes));
-    ASSERT_TRUE(PollOnceWhenQueued(port, static_cast<int>(bytes.size())));
+    ASSERT_TRUE(PollUntilTaken(port, device));
     EXPECT_EQ(recorder.lines.size() * (Gga1.size() + 2), bytes.size());
     EXPECT_EQ(QueuedBytes(port.Handle->descriptor()), 0);
 }
@@ -192,7 +194,7 @@ TEST_F(SerialGps, NulBytesAreDroppedAloneNotTheRestOfTheRead) {
     const std::string bytes = Gga1.substr(0, 10) + std::string(1, '\0') + Gga1.substr(10) + "\r\n" +
                               std::string(2, '\0') + Rmc + "\r\n";
     ASSERT_TRUE(device.send(bytes));
-    ASSERT_TRUE(PollOnceWhenQueued(port, static_cast<int>(bytes.size())));
+    ASSERT_TRUE(PollUntilTaken(port, device));
     EXPECT_EQ(recorder.lines, (std::vector<std::string>{Gga1, Rmc}));
 }
 
@@ -208,7 +210,7 @@ TEST_F(SerialGps, APortThatKeepsNulBytesTrimsOnlyBlanksAndLineEndsForItsReader) 
     const std::string bytes =
         nul + nul + inside + "\r\n" + " \t" + cut + " \r\r\n" + stray + "\t\r\n";
     ASSERT_TRUE(device.send(bytes));
-    ASSERT_TRUE(PollOnceWhenQueued(port, static_cast<int>(bytes.size())));
+    ASSERT_TRUE(PollUntilTaken(port, device));
     EXPECT_EQ(recorder.lines, (std::vector<std::string>{nul + nul + inside, cut, stray}))
         << "only blanks and line ends are trimmed; a NUL or another control byte at an end "
            "stays for the reader to refuse the line or drop the noise before its $";
@@ -218,7 +220,7 @@ TEST_F(SerialGps, APortThatDropsNulBytesTrimsEveryControlByteAtTheEnds) {
     OpenForManualPolls();
     const std::string bytes = "\x01\x02" + Gga1 + "\x03\r\n";
     ASSERT_TRUE(device.send(bytes));
-    ASSERT_TRUE(PollOnceWhenQueued(port, static_cast<int>(bytes.size())));
+    ASSERT_TRUE(PollUntilTaken(port, device));
     EXPECT_EQ(recorder.lines, (std::vector<std::string>{Gga1}));
 }
 
@@ -234,11 +236,10 @@ TEST_F(SerialGps, ReceiveBufferStaysBoundedAndRestartsAtALineBoundary) {
     while (sent < 100'000) {
         ASSERT_TRUE(device.send(chunk));
         sent += chunk.size();
-        ASSERT_TRUE(PollOnceWhenQueued(port, 1));
+        ASSERT_TRUE(PollUntilTaken(port, device));
         EXPECT_LE(port.RxBuffer.size(), 4096u);
     }
-    while (QueuedBytes(port.Handle->descriptor()) > 0)
-        port.PollPort();
+    ASSERT_TRUE(PollUntilTaken(port, device));
     EXPECT_TRUE(recorder.lines.empty());
     ASSERT_TRUE(device.send(noise + "\n" + Gga1 + "\r\n"));
     ASSERT_TRUE(WaitUntil([&] {
@@ -266,6 +267,42 @@ TEST_F(SerialGps, AnUnfinishedLineOfTheLongestLengthStaysWhole) {
     EXPECT_EQ(port.OverlongLines(), 0u);
 }
 
+// Lines wait in memory while the thread is busy; past their bound the oldest are dropped: the
+// operator is told once, with the count, and what follows starts at a whole line.
+TEST_F(SerialGps, LinesPastTheirRoomInMemoryAreDroppedCountedAndToldOnce) {
+    QStringList reports;
+    RepeatedErrorGuard::setSink([&](const QString& text) { reports << text; });
+    port.Arrivals = std::make_shared<SerialArrivals>(8 * 1024);
+    port.Open();
+    ASSERT_TRUE(port.Connected) << port.LastError;
+    // The thread runs no event loop while the device sends far more than the room holds.
+    std::string burst;
+    for (int i = 0; i < 40; ++i)
+        burst += "$GPTXT,01,01,02," + std::string(200, char('a' + i % 26)) + "\r\n";
+    for (int round = 0; round < 10; ++round)
+        ASSERT_TRUE(device.send(burst));
+    // Waits for the reader alone (the port is the arrivals' first source): nothing is handed
+    // on meanwhile.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (port.Arrivals->Queue()->droppedLines(0) == 0 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_TRUE(device.send(Gga1 + "\r\n"));
+    ASSERT_TRUE(
+        WaitUntil([&] { return !recorder.lines.empty() && recorder.lines.back() == Gga1; }));
+    RepeatedErrorGuard::setSink(nullptr);
+    EXPECT_GT(port.DroppedLines(), 0u);
+    EXPECT_LT(recorder.lines.size(), 401u);
+    for (const std::string& line : recorder.lines)
+        EXPECT_TRUE(line == Gga1 || line.size() == std::string("$GPTXT,01,01,02,").size() + 200)
+            << "a line cut by the drop was handed on: " << line;
+    ASSERT_EQ(reports.size(), 1) << reports.join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(reports[0].contains(QStringLiteral("COM7")));
+    EXPECT_TRUE(reports[0].contains(QString::number(port.DroppedLines()) +
+                                    QStringLiteral(" lines dropped")))
+        << reports[0].toStdString();
+}
+
 TEST_F(SerialGps, AnExceptionInALineHandlerEndsThatLineOnly) {
     QStringList reports;
     RepeatedErrorGuard::setSink([&](const QString& text) { reports << text; });
@@ -279,7 +316,7 @@ TEST_F(SerialGps, AnExceptionInALineHandlerEndsThatLineOnly) {
     OpenForManualPolls();
     const std::string bytes = "BAD1\r\n" + Gga1 + "\r\nBAD2\r\n" + Rmc + "\r\npartial";
     ASSERT_TRUE(device.send(bytes));
-    ASSERT_TRUE(PollOnceWhenQueued(port, static_cast<int>(bytes.size())));
+    ASSERT_TRUE(PollUntilTaken(port, device));
     RepeatedErrorGuard::setSink(nullptr);
     EXPECT_EQ(calls, 4);
     EXPECT_EQ(recorder.lines, (std::vector<std::string>{Gga1, Rmc}));
@@ -319,7 +356,6 @@ TEST_F(SerialGps, WatchdogIntervalIsAtLeastTwiceThePollInterval) {
         port.Open();
         ASSERT_TRUE(port.Connected) << port.LastError;
         EXPECT_EQ(port.WatchdogTimer->interval(), c.expected) << c.poll << " " << c.watchdog;
-        EXPECT_EQ(port.PollTimer->interval(), c.poll < 1 ? 50 : c.poll);
         port.Close();
     }
 }
@@ -330,14 +366,13 @@ TEST_F(SerialGps, CloseResetsTheFixAndRaisesDisconnectOnlyWhenOpen) {
     OpenForManualPolls();
     const std::string bytes = Gga1 + "\r\n" + Rmc + "\r\n";
     ASSERT_TRUE(device.send(bytes));
-    ASSERT_TRUE(PollOnceWhenQueued(port, static_cast<int>(bytes.size())));
+    ASSERT_TRUE(PollUntilTaken(port, device));
     ASSERT_NE(port.Latitude, 0);
     ASSERT_NE(port.Course, 0);
     auto handle = port.Handle;
     port.Close();
     EXPECT_FALSE(port.Connected);
     EXPECT_FALSE(port.Handle);
-    EXPECT_FALSE(port.PollTimer->isActive());
     EXPECT_FALSE(port.WatchdogTimer->isActive());
     for (const double value :
          {port.Latitude, port.Longitude, port.Altitude, port.Speed, port.Course})
@@ -355,7 +390,7 @@ TEST_F(SerialGps, ReopenAfterCloseStartsAFreshSession) {
     OpenForManualPolls();
     const std::string bytes = Gga1 + "\r\n$GPGGA,unfinished";
     ASSERT_TRUE(device.send(bytes));
-    ASSERT_TRUE(PollOnceWhenQueued(port, static_cast<int>(bytes.size())));
+    ASSERT_TRUE(PollUntilTaken(port, device));
     port.Close();
     EXPECT_FALSE(port.RxBuffer.empty());
     port.Open();
@@ -404,7 +439,6 @@ TEST_F(SerialGps, AFailedOpenLeavesAReadableReasonAndRaisesNothing) {
         port.Open();
         EXPECT_FALSE(port.Connected) << c.device;
         EXPECT_FALSE(port.Handle);
-        EXPECT_FALSE(port.PollTimer->isActive());
         EXPECT_NE(port.LastError.find("COM7"), std::string::npos) << port.LastError;
         EXPECT_NE(port.LastError.find(c.reason), std::string::npos) << port.LastError;
     }
@@ -497,26 +531,21 @@ TEST_F(SerialGps, TheFarEndVanishingIsReportedAsADisconnection) {
     device.terminal().hangUp();
     ASSERT_TRUE(WaitUntil([&] { return !port.Connected; }));
     EXPECT_EQ(recorder.count("disconnect 7"), 1);
-    EXPECT_FALSE(port.PollTimer->isActive());
     EXPECT_FALSE(port.WatchdogTimer->isActive());
     EXPECT_NE(port.LastError.find("went away"), std::string::npos) << port.LastError;
     RunEventsFor(100);
     EXPECT_EQ(recorder.count("disconnect"), 1);
 }
 
-// A quiet port stops its poll timer and sleeps until bytes arrive, so a survey between two
-// lines costs no wake-ups; the bytes are read at once and the timer runs until the port is
-// quiet again. A far end that goes away while the port sleeps still wakes it.
-TEST_F(SerialGps, AQuietPortSleepsUntilBytesArriveAndWakesForThemAndForAHangUp) {
+// The port's reader takes the bytes as they come whatever the user-interface thread does, and
+// a far end that goes away while the port is quiet is noticed all the same.
+TEST_F(SerialGps, AQuietPortWakesForBytesAndForAHangUp) {
     port.Open();
     ASSERT_TRUE(port.Connected) << port.LastError;
-    ASSERT_TRUE(WaitUntil([&] { return port.WaitingForBytes(); }));
-    EXPECT_FALSE(port.PollTimer->isActive());
     for (int line = 1; line <= 3; ++line) {
         ASSERT_TRUE(device.send(Gga1 + "\r\n"));
         ASSERT_TRUE(WaitUntil([&] { return recorder.lines.size() == size_t(line); }));
-        ASSERT_TRUE(WaitUntil([&] { return port.WaitingForBytes(); })) << "line " << line;
-        EXPECT_FALSE(port.PollTimer->isActive());
+        RunEventsFor(30);
     }
     EXPECT_EQ(recorder.lines, (std::vector<std::string>{Gga1, Gga1, Gga1}));
     EXPECT_TRUE(port.WatchdogTimer->isActive());
@@ -524,7 +553,7 @@ TEST_F(SerialGps, AQuietPortSleepsUntilBytesArriveAndWakesForThemAndForAHangUp) 
     device.terminal().hangUp();
     ASSERT_TRUE(WaitUntil([&] { return !port.Connected; }));
     EXPECT_EQ(recorder.count("disconnect 7"), 1);
-    EXPECT_FALSE(port.WaitingForBytes());
+    EXPECT_TRUE(port.DeviceLost());
     RunEventsFor(50);
     EXPECT_EQ(recorder.count("disconnect"), 1);
 }
@@ -556,13 +585,13 @@ TEST_F(SerialGps, RawLogLinesCarryDateAndTimeWhenAsked) {
     port.LogFileName = device.folder() + "/LOG/raw.log"; // the folder is made when missing
     OpenForManualPolls();
     ASSERT_TRUE(device.send(Gga1 + "\r\n"));
-    ASSERT_TRUE(PollOnceWhenQueued(port, static_cast<int>(Gga1.size()) + 2));
+    ASSERT_TRUE(PollUntilTaken(port, device));
     port.LogTimestamps = true; // read for every line
     ASSERT_TRUE(device.send(Rmc + "\r\n"));
-    ASSERT_TRUE(PollOnceWhenQueued(port, static_cast<int>(Rmc.size()) + 2));
+    ASSERT_TRUE(PollUntilTaken(port, device));
     port.NmeaLog = false;
     ASSERT_TRUE(device.send(Gga2 + "\r\n"));
-    ASSERT_TRUE(PollOnceWhenQueued(port, static_cast<int>(Gga2.size()) + 2));
+    ASSERT_TRUE(PollUntilTaken(port, device));
     Clock::install(nullptr);
     EXPECT_EQ(ReadWholeFile(port.LogFileName).value_or(""),
               Gga1 + "\n2024-05-01 13:04:05.123 " + Rmc + "\n");
@@ -596,7 +625,7 @@ TEST_F(SerialGps, PositionAndSpeedEventsCarryTheParsedValues) {
     OpenForManualPolls();
     const std::string bytes = Gga1 + "\r\n" + Rmc + "\r\n";
     ASSERT_TRUE(device.send(bytes));
-    ASSERT_TRUE(PollOnceWhenQueued(port, static_cast<int>(bytes.size())));
+    ASSERT_TRUE(PollUntilTaken(port, device));
     EXPECT_EQ(sender, &port);
     EXPECT_NEAR(static_cast<double>(latitude), 48.1173, 1e-9);
     EXPECT_NEAR(static_cast<double>(longitude), 11.516666666666667, 1e-9);
@@ -617,7 +646,7 @@ TEST_F(SerialGps, EveryAppliedGgaIsAnnouncedEvenWhenThePositionStays) {
     damaged.replace(damaged.find(",N,"), 3, ",X,");
     const std::string bytes = Gga1 + "\r\n" + Gga1 + "\r\n" + Rmc + "\r\n" + damaged + "\r\n";
     ASSERT_TRUE(device.send(bytes));
-    ASSERT_TRUE(PollOnceWhenQueued(port, static_cast<int>(bytes.size())));
+    ASSERT_TRUE(PollUntilTaken(port, device));
     EXPECT_EQ(positions, 1);
     EXPECT_EQ(ggas, 2) << "the unchanged GGA counts, the RMC and the damaged GGA do not";
 }
@@ -630,7 +659,7 @@ TEST_F(SerialGps, AHandlerThatClosesThePortEndsTheRemainingLines) {
     OpenForManualPolls();
     const std::string bytes = Gga1 + "\r\n" + Gga2 + "\r\n";
     ASSERT_TRUE(device.send(bytes));
-    ASSERT_TRUE(PollOnceWhenQueued(port, static_cast<int>(bytes.size())));
+    ASSERT_TRUE(PollUntilTaken(port, device));
     EXPECT_EQ(recorder.lines, (std::vector<std::string>{Gga1}));
     EXPECT_EQ(port.Latitude, 0); // closed before the parser ran: the fix stays cleared
     EXPECT_EQ(recorder.count("position"), 0);

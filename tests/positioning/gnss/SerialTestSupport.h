@@ -45,20 +45,27 @@ public:
     int portNumber() const { return portNumber_; }
     std::string folder() const { return folder_.path().toStdString(); }
 
-    bool send(const std::string& bytes) { return terminal_->write(bytes); }
+    bool send(const std::string& bytes) {
+        sent_ += bytes.size();
+        return terminal_->write(bytes);
+    }
+    // Bytes sent since the device was made.
+    uint64_t sent() const { return sent_; }
 
 private:
     QTemporaryDir folder_;
     int portNumber_;
     std::unique_ptr<PseudoTerminal> terminal_;
+    uint64_t sent_ = 0;
 };
 
-// Waits until the open port has `count` bytes queued, then runs one poll tick by hand.
-inline bool PollOnceWhenQueued(TTavrinSerialGPS& port, int count) {
-    if (!WaitUntil([&] { return port.Handle && QueuedBytes(port.Handle->descriptor()) >= count; }))
-        return false;
-    port.PollPort();
-    return true;
+// Hands on, as a poll does, until the port (opened before the device sent anything) has taken
+// every byte the device sent.
+inline bool PollUntilTaken(TTavrinSerialGPS& port, const SimulatedDevice& device) {
+    return WaitUntil([&] {
+        port.PollPort();
+        return port.BytesReceived() >= device.sent();
+    });
 }
 
 } // namespace serialtest

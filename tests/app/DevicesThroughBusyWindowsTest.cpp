@@ -1,0 +1,311 @@
+// Both devices playing at real time, on their own clocks, into the real main window while the
+// windows keep the user-interface thread busy, and while a device is unplugged and plugged back:
+// every sounding is logged once with the fix that arrived last before it, and a device that
+// comes back is read again by itself.
+#include "MainWindowSurvey.h"
+
+#include "app/main_window/TStatusBar.h"
+#include "app/survey_windows/TfRealtime.h"
+#include "canvas/MapDisplaySettings.h"
+#include "platform/EventLog.h"
+#include "positioning/gnss/SerialArrivals.h"
+#include "tests/support/EventLoopWait.h"
+
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPalette>
+#include <QToolButton>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <set>
+#include <thread>
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+constexpr auto StepTime = std::chrono::milliseconds(50);
+// A receiver epoch is two 50 ms steps; three seconds are sixty steps.
+constexpr size_t StepsInThreeSeconds = 60;
+
+std::string Listed(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += "\n  " + line;
+    return text;
+}
+
+// A DXF of R12 lines, at least `bytes` long, written in well under a second.
+void WriteBigDxf(const std::string& path, size_t bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n"
+               "  0\nSECTION\n  2\nENTITIES\n",
+               file);
+    size_t written = 0;
+    char entity[256];
+    for (long i = 0; written < bytes; ++i) {
+        const double x = 500000 + double(i % 10000), y = 4500000 + double(i / 10000);
+        const int n = std::snprintf(entity, sizeof entity,
+                                    "  0\nLINE\n  8\nBIG\n 10\n%.6f\n 20\n%.6f\n 30\n0.0\n"
+                                    " 11\n%.6f\n 21\n%.6f\n 31\n0.0\n",
+                                    x, y, x + 1.5, y + 2.5);
+        std::fwrite(entity, 1, size_t(n), file);
+        written += size_t(n);
+    }
+    std::fputs("  0\nENDSEC\n  0\nEOF\n", file);
+    ASSERT_EQ(std::fclose(file), 0);
+}
+
+class DevicesAtWork : public MainWindowSurvey {
+protected:
+    // The terminals the player writes to; null while a device is unplugged.
+    std::atomic<PseudoTerminal*> gnssEnd{&receiver};
+    std::atomic<PseudoTerminal*> sounderEnd{&echoSounder};
+
+    // When set, the player writes a device's next lines only once the program's reader has
+    // taken the ones before (or after 2 s): a player that falls behind its clock under load
+    // writes several steps at once, and then no reader can tell which of them came first.
+    std::shared_ptr<SerialArrivalQueue> readersOf;
+
+    // Plays the scripts at real time on a thread of its own, as devices on a boat do whether
+    // the program reads them or not (what finds a terminal full is lost), while the program's
+    // event loop runs. `beforeStep`, on the player's thread, may unplug and plug back.
+    void play(const SurveyScripts& scripts,
+              const std::function<void(size_t step)>& beforeStep = {}) {
+        QEventLoop loop;
+        const auto begin = SteadyClock::now();
+        std::thread player([&] {
+            // The receiver's port opens first: it is the arrivals' first source.
+            uint64_t written[2] = {0, 0};
+            const auto send = [&](PseudoTerminal* terminal, int source, const std::string& bytes) {
+                if (!terminal || !terminal->write(bytes, 0) || !readersOf)
+                    return;
+                written[source] += bytes.size();
+                const auto deadline = SteadyClock::now() + std::chrono::seconds(2);
+                while (readersOf->pushedBytes(source) < written[source] &&
+                       SteadyClock::now() < deadline)
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+            };
+            for (size_t i = 0; i < scripts.steps.size(); ++i) {
+                std::this_thread::sleep_until(begin + i * StepTime);
+                if (beforeStep)
+                    beforeStep(i);
+                const SurveyStep& step = scripts.steps[i];
+                if (!step.gnssLines.empty())
+                    send(gnssEnd.load(), 0, DeviceBytes(step.gnssLines));
+                send(sounderEnd.load(), 1, DeviceBytes(step.sounderLines));
+            }
+            QMetaObject::invokeMethod(
+                &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        });
+        loop.exec();
+        player.join();
+    }
+
+    // Sends a last line from each device and waits until the program has handled both: every
+    // line played before them has then been handled.
+    bool handledToTheEnd() {
+        if (!gnssEnd.load()->write("$GPTXT,01,01,02,END\r\n") ||
+            !sounderEnd.load()->write("END\r\n"))
+            return false;
+        return WaitUntil(
+            [&] { return lastGnssLine == "$GPTXT,01,01,02,END" && lastSounderLine == "END"; },
+            60000);
+    }
+
+    // The arrival times of the survey log's rows, in milliseconds of the day.
+    static std::vector<long> rowTimes() {
+        std::vector<long> times;
+        const std::string survey = ReadWholeFile(CoordinatesLogPath).value_or("");
+        size_t at = survey.find("\r\n");
+        while (at != std::string::npos && at + 2 < survey.size()) {
+            const size_t row = at + 2;
+            at = survey.find("\r\n", row);
+            int hh = 0, nn = 0, ss = 0, zzz = 0;
+            const size_t blank = survey.find(' ', row);
+            if (blank != std::string::npos &&
+                std::sscanf(survey.c_str() + blank + 1, "%2d%2d%2d%3d", &hh, &nn, &ss, &zzz) == 4)
+                times.push_back(((hh * 60L + nn) * 60 + ss) * 1000 + zzz);
+        }
+        return times;
+    }
+    static long msOfDay(const LocalDateTime& t) {
+        return ((t.hour * 60L + t.minute) * 60 + t.second) * 1000 + t.millisecond;
+    }
+
+    // What the windows show of the receiver, sampled on the user-interface thread.
+    struct Shown {
+        bool fix = false; // the map's status box or the realtime window show one
+        bool red = false; // the realtime window's GNSS box
+        QString ports;    // the status bar's panel of ports gone
+    };
+    static Shown shownNow() {
+        Shown shown;
+        shown.fix = CurrentFixQuality != 0 || OverlayStatusText.rfind("No Fix", 0) != 0 ||
+                    (fRealtime && fRealtime->Fixed->text() != QStringLiteral("0"));
+        shown.red = fRealtime &&
+                    fRealtime->GPSGroupBox->palette().color(QPalette::Window) == QColor(255, 0, 0);
+        shown.ports = FNav->sStatusBar->PanelText(TFNav::kPortTroublePanel);
+        return shown;
+    }
+
+    // The windows hold the thread once, in the middle of the survey: a handler that keeps it
+    // `holdMs`, or a big DXF imported from the menu.
+    void surveyThroughABusySpell(int holdMs, bool importDxf) {
+        QTemporaryDir files;
+        const std::string dxf = files.path().toStdString() + "/big.dxf";
+        if (importDxf)
+            WriteBigDxf(dxf, 100u << 20);
+        startSurvey(20, false, true);
+        if (HasFatalFailure())
+            return;
+
+        SurveyScriptOptions options;
+        options.seed = 41;
+        options.steps = int(40 + (holdMs + 3000) / 50);
+        if (importDxf)
+            options.steps = 40 + 20 * 25; // the import's time, and more
+        const SurveyScripts scripts = GenerateSurveyScripts(options);
+        readersOf = FNav->ZGPS1->Arrivals->Queue();
+        bool busyEnded = false;
+        // From inside: the devices' readers go on while the thread is held.
+        QTimer::singleShot(std::chrono::milliseconds(2000), FNav, [&] {
+            if (importDxf) {
+                TestEnvironment::dialogs().answerFile(QString::fromStdString(dxf));
+                FNav->Import1->trigger();
+            } else {
+                const auto until = SteadyClock::now() + std::chrono::milliseconds(holdMs);
+                while (SteadyClock::now() < until)
+                    std::this_thread::sleep_until(until);
+            }
+            busyEnded = true;
+        });
+        play(scripts);
+        ASSERT_TRUE(busyEnded);
+        if (importDxf)
+            EXPECT_NE(ReadWholeFile(EventsLogPath()).value_or("").find("Imported DXF: " + dxf),
+                      std::string::npos)
+                << shownMessages();
+        ASSERT_TRUE(handledToTheEnd());
+        FNav->RealtimeClick();
+        EXPECT_EQ(FNav->ZGPS1->DroppedLines(), 0u);
+        EXPECT_EQ(FNav->ZSENSOR->DroppedLines(), 0u);
+        const std::vector<std::string> faults = checkLogs(scripts, 1);
+        EXPECT_TRUE(faults.empty()) << Listed(faults);
+    }
+
+    // The device is unplugged for two seconds, then a new one appears at the same path.
+    void unplugAndPlugBack(bool receiverGoes) {
+        startSurvey(20, true, true);
+        if (HasFatalFailure())
+            return;
+        TTavrinSerialGPS* port = receiverGoes ? FNav->ZGPS1 : FNav->ZSENSOR;
+        PseudoTerminal& original = receiverGoes ? receiver : echoSounder;
+        std::atomic<PseudoTerminal*>& end = receiverGoes ? gnssEnd : sounderEnd;
+
+        SurveyScriptOptions options;
+        options.seed = 43;
+        options.steps = 200;
+        const SurveyScripts scripts = GenerateSurveyScripts(options);
+        constexpr size_t UnplugStep = 60, PlugStep = 100;
+        std::unique_ptr<PseudoTerminal> pluggedBack;
+        std::atomic<long> unpluggedAt{-1}, pluggedAt{-1};
+
+        // What the windows showed while the port was closed after the loss.
+        std::vector<Shown> whileGone;
+        bool lossSeen = false;
+        QTimer sampler;
+        sampler.setInterval(50);
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            if (port->Connected) {
+                if (lossSeen)
+                    sampler.stop();
+                return;
+            }
+            lossSeen = true;
+            whileGone.push_back(shownNow());
+        });
+        sampler.start();
+        play(scripts, [&](size_t step) {
+            if (step == UnplugStep) {
+                end = nullptr;
+                unpluggedAt = msOfDay(Clock::now());
+                original.hangUp();
+            } else if (step == PlugStep) {
+                pluggedBack = std::make_unique<PseudoTerminal>(original.linkPath());
+                pluggedAt = msOfDay(Clock::now());
+                end = pluggedBack.get();
+            }
+        });
+        sampler.stop();
+        ASSERT_TRUE(handledToTheEnd()) << "the device plugged back is read; " << port->Connected
+                                       << " " << port->LastError << "\n"
+                                       << ReadWholeFile(EventsLogPath()).value_or("");
+        EXPECT_TRUE(port->Connected);
+        FNav->RealtimeClick();
+
+        // Shown as gone while it was: no fix, the box red, the port named in the status bar.
+        ASSERT_FALSE(whileGone.empty());
+        if (receiverGoes) {
+            for (const Shown& shown : whileGone) {
+                EXPECT_FALSE(shown.fix);
+                EXPECT_TRUE(shown.red);
+            }
+        }
+        EXPECT_TRUE(whileGone.back().ports.contains(QStringLiteral("COM")))
+            << whileGone.back().ports.toStdString();
+        EXPECT_TRUE(whileGone.back().ports.contains(QStringLiteral("went away")));
+        EXPECT_TRUE(FNav->sStatusBar->PanelText(TFNav::kPortTroublePanel).isEmpty());
+        const std::string events = ReadWholeFile(EventsLogPath()).value_or("");
+        if (receiverGoes) {
+            EXPECT_NE(events.rfind("Connected to GPS on COM"),
+                      events.find("Connected to GPS on COM"))
+                << "the return is said: " << events;
+        } else {
+            EXPECT_NE(events.find("Sounder port lost: COM"), std::string::npos) << events;
+            EXPECT_NE(events.find("Sounder connected again on COM"), std::string::npos) << events;
+        }
+
+        // No row in the gap, and rows again within 3 s of the device's first line back.
+        const std::vector<long> times = rowTimes();
+        ASSERT_FALSE(times.empty());
+        long firstBack = -1;
+        for (const long time : times) {
+            EXPECT_FALSE(time > unpluggedAt + 100 && time < pluggedAt) << time;
+            if (time >= pluggedAt && firstBack < 0)
+                firstBack = time;
+        }
+        ASSERT_GE(firstBack, 0) << "no row after the device came back";
+        EXPECT_LE(firstBack - pluggedAt, 3000);
+        if (receiverGoes) {
+            const std::vector<std::string> faults = checkLogs(scripts, 1);
+            EXPECT_TRUE(faults.empty()) << Listed(faults);
+        }
+    }
+};
+
+TEST_F(DevicesAtWork, SoundingsOfAThreeSecondBusySpellAreLoggedWithTheFixesBeforeThem) {
+    surveyThroughABusySpell(3000, false);
+}
+
+TEST_F(DevicesAtWork, SoundingsOfATwentySecondBusySpellAreAllLoggedWithTheFixesBeforeThem) {
+    surveyThroughABusySpell(20000, false);
+}
+
+TEST_F(DevicesAtWork, SoundingsDuringTheImportOfABigDxfAreAllLoggedWithTheFixesBeforeThem) {
+    surveyThroughABusySpell(0, true);
+}
+
+TEST_F(DevicesAtWork, AReceiverUnpluggedAndPluggedBackIsShownGoneAndReadAgainByItself) {
+    unplugAndPlugBack(true);
+}
+
+TEST_F(DevicesAtWork, ASounderUnpluggedAndPluggedBackIsToldAndReadAgainByItself) {
+    unplugAndPlugBack(false);
+}
+
+} // namespace
