@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/WindowDialogs.h"
+#include "windowing/WindowDialogs.h"
 
 #include <QApplication>
 

@@ -2,9 +2,9 @@
 // and zoomed in, an overlay-only paint with 10,000 depth labels, and the map tick's repaint of
 // a day's track with the vessel redrawn.
 #include "bench/QtBenchmarkMain.h"
-#include "canvas/CanvasRenderer.h"
 #include "canvas/MapDisplaySettings.h"
-#include "canvas/TTavrinCanvas.h"
+#include "map_view/CanvasRenderer.h"
+#include "map_view/TTavrinCanvas.h"
 
 #include <QApplication>
 #include <QImage>

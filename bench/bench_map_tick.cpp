@@ -12,7 +12,7 @@
 #include "app/settings_windows/TNavset.h"
 #include "app/survey_windows/AcquisitionSession.h"
 #include "canvas/CanvasModel.h"
-#include "canvas/TTavrinCanvas.h"
+#include "map_view/TTavrinCanvas.h"
 #include "platform/Clock.h"
 #include "platform/ProcessMemory.h"
 #include "settings/NavigationSettings.h"

@@ -6,7 +6,7 @@
 #include "app/runlines/TfRunline1.h"
 
 #include "canvas/TTPolyline.h"
-#include "canvas/TTavrinCanvas.h"
+#include "map_view/TTavrinCanvas.h"
 
 #include "platform/AppPaths.h"
 #include "platform/DataPaths.h"

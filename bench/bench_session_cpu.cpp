@@ -23,7 +23,7 @@
 #include "app/survey_windows/AcquisitionSession.h"
 #include "app/survey_windows/TfRealtime.h"
 #include "app/survey_windows/TfWaterfal.h"
-#include "canvas/TTavrinCanvas.h"
+#include "map_view/TTavrinCanvas.h"
 #include "platform/IniFile.h"
 #include "positioning/gnss/TavrinSerialGPS.h"
 #include "settings/NavigationSettings.h"

@@ -3,8 +3,8 @@
 // by default; the symbol's share should stay well under 10 ms. The geometry alone is measured
 // beside it.
 #include "bench/QtBenchmarkMain.h"
-#include "canvas/TTavrinCanvas.h"
 #include "canvas/VesselSymbol.h"
+#include "map_view/TTavrinCanvas.h"
 
 #include <QApplication>
 #include <QImage>

@@ -21,7 +21,7 @@
 #include "platform/AppPaths.h"
 #include "platform/DataPaths.h"
 #include "platform/NumericLocale.h"
-#include "platform/WindowDialogs.h"
+#include "windowing/WindowDialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

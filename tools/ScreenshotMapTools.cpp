@@ -4,7 +4,7 @@
 #include "app/main_window/TFNav.h"
 #include "app/runlines/TfRunline1.h"
 
-#include "canvas/TTavrinCanvas.h"
+#include "map_view/TTavrinCanvas.h"
 
 #include "tests/support/EventLoopWait.h"
 

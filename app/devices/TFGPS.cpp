@@ -6,8 +6,8 @@
 
 #include "platform/Dialogs.h"
 #include "platform/ErrorBoundary.h"
-#include "platform/FormState.h"
 #include "platform/SerialPort.h"
+#include "windowing/FormState.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include "app/devices/DeviceSettingsLinks.h"
 #include "app/widgets/DesignedColours.h"
 
-#include "canvas/TTavrinCanvas.h"
+#include "map_view/TTavrinCanvas.h"
 #include "platform/ErrorBoundary.h"
 
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "settings/DisplaySettings.h"
 #include "settings/PortPageSettings.h"
 
-#include "canvas/TTavrinCanvas.h"
+#include "map_view/TTavrinCanvas.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorBoundary.h"

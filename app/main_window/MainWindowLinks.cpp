@@ -17,9 +17,9 @@
 #include "app/widgets/StyleManager.h"
 #include "app/widgets/TFMsg.h"
 #include "app/widgets/ThemeWindowLinks.h"
-#include "canvas/TTavrinCanvas.h"
-#include "platform/WindowStacking.h"
+#include "map_view/TTavrinCanvas.h"
 #include "positioning/gnss/TavrinSerialGPS.h"
+#include "windowing/WindowStacking.h"
 
 #include <QAction>
 #include <QLineEdit>

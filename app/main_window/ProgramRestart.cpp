@@ -1,7 +1,7 @@
 #include "app/main_window/ProgramRestart.h"
 
 #include "platform/EventLog.h"
-#include "platform/Shell.h"
+#include "windowing/Shell.h"
 
 #include <QCoreApplication>
 

@@ -9,7 +9,7 @@
 #include "app/widgets/ToolIcons.h"
 #include "language/TTavrinTranslation.h"
 
-#include "canvas/TTavrinCanvas.h"
+#include "map_view/TTavrinCanvas.h"
 
 #include "platform/ErrorBoundary.h"
 

@@ -11,10 +11,9 @@
 #include "app/survey_windows/TfRealtime.h"
 #include "app/survey_windows/TfWaterfal.h"
 #include "app/widgets/TFMsg.h"
-#include "canvas/TTavrinCanvas.h"
 #include "language/TTavrinTranslation.h"
+#include "map_view/TTavrinCanvas.h"
 #include "platform/AppPaths.h"
-#include "platform/ColorValue.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorBoundary.h"
 #include "platform/EventLog.h"
@@ -22,6 +21,7 @@
 #include "platform/NumberText.h"
 #include "platform/ScanFormat.h"
 #include "positioning/gnss/TavrinSerialGPS.h"
+#include "windowing/ColorValue.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -30,9 +30,9 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorBoundary.h"
 #include "platform/IniFile.h"
-#include "platform/PlacingRecords.h"
-#include "platform/Shell.h"
-#include "platform/WindowStacking.h"
+#include "windowing/PlacingRecords.h"
+#include "windowing/Shell.h"
+#include "windowing/WindowStacking.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // The main window's DXF export command.
 #include "app/main_window/TFNav.h"
 
-#include "canvas/TTavrinCanvas.h"
 #include "drawing_io/DXFSave.h"
+#include "map_view/TTavrinCanvas.h"
 #include "platform/Dialogs.h"
 
 namespace {

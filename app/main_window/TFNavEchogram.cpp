@@ -5,7 +5,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/WindowStacking.h"
+#include "windowing/WindowStacking.h"
 
 #include "positioning/gnss/SerialArrivals.h"
 #include "positioning/gnss/TavrinSerialGPS.h"

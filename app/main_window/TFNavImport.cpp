@@ -3,7 +3,7 @@
 
 #include "app/devices/TFGPS.h"
 #include "app/main_window/ImportCommand.h"
-#include "canvas/TTavrinCanvas.h"
+#include "map_view/TTavrinCanvas.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorBoundary.h"
 #include "platform/EventLog.h"

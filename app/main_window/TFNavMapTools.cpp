@@ -12,7 +12,7 @@
 #include "canvas/MapToolFunctions.h"
 #include "survey/MapTimerDrawingPause.h"
 
-#include "canvas/TTavrinCanvas.h"
+#include "map_view/TTavrinCanvas.h"
 
 #include "platform/Dialogs.h"
 #include "platform/ErrorBoundary.h"

@@ -19,7 +19,7 @@
 #include "language/TTavrinTranslation.h"
 #include "settings/DisplaySettings.h"
 
-#include "canvas/TTavrinCanvas.h"
+#include "map_view/TTavrinCanvas.h"
 
 #include "positioning/gnss/SerialArrivals.h"
 #include "positioning/gnss/TavrinSerialGPS.h"
@@ -28,8 +28,8 @@
 #include "platform/DataPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorBoundary.h"
-#include "platform/FormState.h"
 #include "platform/IniFile.h"
+#include "windowing/FormState.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -6,7 +6,7 @@
 
 #include "platform/ErrorBoundary.h"
 #include "platform/RepeatedErrorGuard.h"
-#include "platform/WindowStacking.h"
+#include "windowing/WindowStacking.h"
 
 #include <QAction>
 #include <QTimer>

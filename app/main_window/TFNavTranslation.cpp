@@ -3,7 +3,7 @@
 
 #include "app/translation/TfTranslationEditor.h"
 #include "platform/ErrorBoundary.h"
-#include "platform/WindowStacking.h"
+#include "windowing/WindowStacking.h"
 
 #include <QAction>
 

@@ -2,7 +2,7 @@
 
 #include "app/widgets/DesignedColours.h"
 
-#include "platform/FormState.h"
+#include "windowing/FormState.h"
 
 #include <QFrame>
 #include <QLabel>

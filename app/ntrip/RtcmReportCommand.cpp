@@ -2,10 +2,10 @@
 
 #include "app/ntrip/TfRTCMParsing.h"
 #include "platform/Clock.h"
-#include "platform/WindowStacking.h"
 #include "positioning/rtcm/RtcmBaseStationLog.h"
 #include "positioning/rtcm/RtcmCaptureWalk.h"
 #include "positioning/rtcm/RtcmReport.h"
+#include "windowing/WindowStacking.h"
 
 #include <cmath>
 

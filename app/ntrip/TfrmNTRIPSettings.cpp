@@ -9,13 +9,13 @@
 #include "platform/DateTimeText.h"
 #include "platform/ErrorBoundary.h"
 #include "platform/FileIO.h"
-#include "platform/FormState.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
-#include "platform/WindowStacking.h"
 #include "positioning/ntrip/NtripProfiles.h"
 #include "positioning/ntrip/NtripWindowTexts.h"
 #include "positioning/ntrip/TavrinNTRIPClient.h"
+#include "windowing/FormState.h"
+#include "windowing/WindowStacking.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,12 +9,12 @@
 #include "platform/SerialChannel.h"
 #include "platform/SerialPort.h"
 #include "platform/TimeZoneOffset.h"
-#include "platform/WindowStacking.h"
 #include "positioning/gnss/TavrinSerialGPS.h"
 #include "positioning/ntrip/NtripWindowTexts.h"
 #include "positioning/ntrip/TavrinNTRIPClient.h"
 #include "positioning/rtcm/RtcmStreamScanner.h"
 #include "settings/PortPageSettings.h"
+#include "windowing/WindowStacking.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -32,13 +32,13 @@
 #include "platform/ErrorBoundary.h"
 #include "platform/EventLog.h"
 #include "platform/FileIO.h"
-#include "platform/FormState.h"
 #include "platform/IniFile.h"
-#include "platform/PlacingRecords.h"
 #include "platform/RepeatedErrorGuard.h"
 #include "platform/SystemErrorText.h"
-#include "platform/WindowManagerSync.h"
-#include "platform/WindowsWithinReach.h"
+#include "windowing/FormState.h"
+#include "windowing/PlacingRecords.h"
+#include "windowing/WindowManagerSync.h"
+#include "windowing/WindowsWithinReach.h"
 
 #include <QApplication>
 #include <QFrame>

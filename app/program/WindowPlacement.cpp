@@ -2,11 +2,11 @@
 
 #include "app/main_window/TFNav.h"
 
-#include "platform/PlacingContext.h"
+#include "windowing/PlacingContext.h"
 
-#include "platform/FormState.h"
-#include "platform/PlacingRecords.h"
-#include "platform/ScreenPlaces.h"
+#include "windowing/FormState.h"
+#include "windowing/PlacingRecords.h"
+#include "windowing/ScreenPlaces.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -5,7 +5,7 @@
 #include "platform/DataPaths.h"
 #include "platform/NumericLocale.h"
 #include "platform/ProcessMemory.h"
-#include "platform/WindowDialogs.h"
+#include "windowing/WindowDialogs.h"
 
 #include <QApplication>
 

@@ -6,15 +6,15 @@
 #include "app/widgets/ValueMark.h"
 #include "survey/RunlineGeometry.h"
 
-#include "canvas/TTavrinCanvas.h"
+#include "map_view/TTavrinCanvas.h"
 
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorBoundary.h"
 #include "platform/EventLog.h"
-#include "platform/FormState.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
+#include "windowing/FormState.h"
 
 #include "language/TTavrinTranslation.h"
 

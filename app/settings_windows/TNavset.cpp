@@ -9,12 +9,12 @@
 #include "app/widgets/TUpDown.h"
 #include "settings/SettingsValues.h"
 
-#include "canvas/TTavrinCanvas.h"
+#include "map_view/TTavrinCanvas.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
-#include "platform/FormState.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
+#include "windowing/FormState.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

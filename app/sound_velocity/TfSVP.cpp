@@ -12,8 +12,8 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorBoundary.h"
 #include "platform/EventLog.h"
-#include "platform/FormState.h"
 #include "platform/IniFile.h"
+#include "windowing/FormState.h"
 
 #include "survey/SoundVelocityFiles.h"
 #include "survey/SoundVelocityProfile.h"

@@ -5,7 +5,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/ErrorBoundary.h"
-#include "platform/WindowStacking.h"
+#include "windowing/WindowStacking.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

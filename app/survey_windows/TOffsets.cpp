@@ -10,10 +10,10 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorBoundary.h"
 #include "platform/FileIO.h"
-#include "platform/FormState.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
 #include "platform/TimeZoneOffset.h"
+#include "windowing/FormState.h"
 
 #include "app/survey_windows/SurveyStateAccess.h"
 #include "app/widgets/ValueMark.h"

@@ -9,8 +9,8 @@
 #include "platform/DataPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorBoundary.h"
-#include "platform/FormState.h"
-#include "platform/Shell.h"
+#include "windowing/FormState.h"
+#include "windowing/Shell.h"
 
 #include "positioning/gnss/TavrinSerialGPS.h"
 

@@ -7,10 +7,10 @@
 #include "platform/AppPaths.h"
 #include "platform/ErrorBoundary.h"
 #include "platform/EventLog.h"
-#include "platform/FormState.h"
 #include "platform/IniFile.h"
-#include "platform/PlacingRecords.h"
-#include "platform/WindowManagerSync.h"
+#include "windowing/FormState.h"
+#include "windowing/PlacingRecords.h"
+#include "windowing/WindowManagerSync.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>

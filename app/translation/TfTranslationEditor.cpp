@@ -6,7 +6,7 @@
 #include "platform/ErrorBoundary.h"
 #include "platform/EventLog.h"
 #include "platform/FileIO.h"
-#include "platform/FormState.h"
+#include "windowing/FormState.h"
 
 #include <QApplication>
 #include <QCloseEvent>

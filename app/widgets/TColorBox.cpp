@@ -1,7 +1,7 @@
 #include "app/widgets/TColorBox.h"
 
-#include "platform/ColorValue.h"
 #include "platform/Dialogs.h"
+#include "windowing/ColorValue.h"
 
 #include <QIcon>
 #include <QPixmap>

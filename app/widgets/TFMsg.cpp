@@ -1,6 +1,6 @@
 #include "app/widgets/TFMsg.h"
 
-#include "platform/FormState.h"
+#include "windowing/FormState.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -2,7 +2,7 @@
 
 #include "app/widgets/DesignedColours.h"
 
-#include "platform/PlacingRecords.h"
+#include "windowing/PlacingRecords.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -6,8 +6,8 @@
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorBoundary.h"
-#include "platform/FormState.h"
 #include "platform/IniFile.h"
+#include "windowing/FormState.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 
 #include "app/widgets/StyleManager.h"
 
-#include "canvas/TTavrinCanvas.h"
+#include "map_view/TTavrinCanvas.h"
 
 #include <QFrame>
 #include <QPointer>

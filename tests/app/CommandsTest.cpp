@@ -13,12 +13,12 @@
 #include "app/widgets/TfTheme.h"
 #include "platform/DataPaths.h"
 #include "platform/EventLog.h"
-#include "platform/RecordingShell.h"
 #include "positioning/gnss/NmeaChecksum.h"
 #include "positioning/gnss/TavrinSerialGPS.h"
 #include "positioning/ntrip/TavrinNTRIPClient.h"
 #include "tests/support/EventLoopWait.h"
 #include "tools/devsim/PseudoTerminal.h"
+#include "windowing/RecordingShell.h"
 
 #include <QAction>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "app/widgets/TColorBox.h"
 
 #include "canvas/MapDisplaySettings.h"
-#include "canvas/TTavrinCanvas.h"
+#include "map_view/TTavrinCanvas.h"
 #include "platform/AppPaths.h"
 #include "platform/DataPaths.h"
 #include "platform/EventLog.h"

@@ -1,6 +1,6 @@
 #include "StartedProgram.h"
 
-#include "canvas/TTavrinCanvas.h"
+#include "map_view/TTavrinCanvas.h"
 
 #include <QAction>
 #include <QTemporaryDir>

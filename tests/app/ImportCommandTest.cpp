@@ -6,7 +6,7 @@
 #include "canvas/TTPoint.h"
 #include "canvas/TTPolyline.h"
 #include "canvas/TTText.h"
-#include "canvas/TTavrinCanvas.h"
+#include "map_view/TTavrinCanvas.h"
 #include "tests/support/LayerShapes.h"
 
 #include <QAction>

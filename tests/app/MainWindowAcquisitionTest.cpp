@@ -11,9 +11,8 @@
 #include "app/survey_windows/TfWaterfal.h"
 #include "app/widgets/StyleManager.h"
 #include "app/widgets/TFMsg.h"
-#include "canvas/TTavrinCanvas.h"
+#include "map_view/TTavrinCanvas.h"
 
-#include "platform/ColorValue.h"
 #include "platform/DataPaths.h"
 #include "platform/EventLog.h"
 #include "platform/FileIO.h"
@@ -22,6 +21,7 @@
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/ZoneScope.h"
 #include "tools/devsim/PseudoTerminal.h"
+#include "windowing/ColorValue.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "StartedProgram.h"
 
 #include "app/survey_windows/AcquisitionSession.h"
-#include "canvas/TTavrinCanvas.h"
+#include "map_view/TTavrinCanvas.h"
 #include "platform/DataPaths.h"
 #include "platform/FileIO.h"
 #include "platform/ManualClock.h"

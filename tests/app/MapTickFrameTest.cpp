@@ -4,12 +4,12 @@
 
 #include "app/settings_windows/TFShape.h"
 #include "app/survey_windows/AcquisitionSession.h"
-#include "canvas/CanvasRenderer.h"
 #include "canvas/MapDisplaySettings.h"
-#include "canvas/TTavrinCanvas.h"
 #include "canvas/VesselSymbol.h"
+#include "map_view/CanvasRenderer.h"
+#include "map_view/TTavrinCanvas.h"
 #include "platform/Clock.h"
-#include "platform/ColorValue.h"
+#include "windowing/ColorValue.h"
 
 #include <QImage>
 

@@ -8,7 +8,7 @@
 #include "app/survey_windows/TfRealtime.h"
 #include "canvas/MapDisplaySettings.h"
 #include "canvas/RenderPlan.h"
-#include "canvas/TTavrinCanvas.h"
+#include "map_view/TTavrinCanvas.h"
 #include "platform/Clock.h"
 #include "platform/EventLog.h"
 #include "platform/FileIO.h"

@@ -9,7 +9,7 @@
 
 #include "canvas/MapDisplaySettings.h"
 #include "canvas/TTPolyline.h"
-#include "canvas/TTavrinCanvas.h"
+#include "map_view/TTavrinCanvas.h"
 
 #include "platform/EventLog.h"
 #include "platform/NumberText.h"

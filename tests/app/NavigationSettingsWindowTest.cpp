@@ -4,7 +4,7 @@
 #include "app/widgets/TColorBox.h"
 #include "app/widgets/TUpDown.h"
 
-#include "canvas/TTavrinCanvas.h"
+#include "map_view/TTavrinCanvas.h"
 #include "platform/AppPaths.h"
 #include "platform/EventLog.h"
 #include "platform/NumericLocale.h"

@@ -3,7 +3,7 @@
 #include "app/main_window/TStatusBar.h"
 #include "app/sound_velocity/TfSVP.h"
 
-#include "canvas/TTavrinCanvas.h"
+#include "map_view/TTavrinCanvas.h"
 
 #include "drawing_io/ProjectFile.h"
 

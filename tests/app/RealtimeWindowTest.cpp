@@ -7,7 +7,7 @@
 #include "app/survey_windows/TfWaterfal.h"
 
 #include "platform/DataPaths.h"
-#include "platform/RecordingShell.h"
+#include "windowing/RecordingShell.h"
 
 #include "positioning/gnss/TavrinSerialGPS.h"
 

@@ -5,7 +5,7 @@
 #include "survey/RunlineGeometry.h"
 
 #include "canvas/TTPolyline.h"
-#include "canvas/TTavrinCanvas.h"
+#include "map_view/TTavrinCanvas.h"
 
 #include "platform/EventLog.h"
 

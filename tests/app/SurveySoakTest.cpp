@@ -38,7 +38,7 @@
 #include "tools/surveysim/ExampleDatum.h"
 
 #include "canvas/RenderPlan.h"
-#include "canvas/TTavrinCanvas.h"
+#include "map_view/TTavrinCanvas.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/PaintCounter.h"
 #include "tests/support/SanitizerBuild.h"

@@ -6,7 +6,7 @@
 #include "app/widgets/StyleManager.h"
 #include "app/widgets/TavrinKeyboard.h"
 #include "app/widgets/TfTheme.h"
-#include "canvas/TTavrinCanvas.h"
+#include "map_view/TTavrinCanvas.h"
 
 #include <QApplication>
 #include <QComboBox>

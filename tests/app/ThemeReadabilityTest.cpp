@@ -3,7 +3,7 @@
 // background the theme gives the map, measured as contrast ratios.
 #include "ThemedProgram.h"
 
-#include "../canvas/MapTextContrast.h"
+#include "tests/map_view/MapTextContrast.h"
 
 #include "app/settings_windows/TNavset.h"
 #include "app/survey_windows/TfRealtime.h"

@@ -7,9 +7,9 @@
 #include "app/survey_windows/TfRealtime.h"
 #include "app/survey_windows/TfWaterfal.h"
 
-#include "platform/FormState.h"
-#include "platform/PlacingRecords.h"
-#include "platform/ScreenPlaces.h"
+#include "windowing/FormState.h"
+#include "windowing/PlacingRecords.h"
+#include "windowing/ScreenPlaces.h"
 
 #include "tests/support/EventLoopWait.h"
 

@@ -16,13 +16,13 @@
 #include "app/widgets/TFMsg.h"
 #include "app/widgets/TfTheme.h"
 #include "canvas/MapDisplaySettings.h"
-#include "canvas/TTavrinCanvas.h"
+#include "map_view/TTavrinCanvas.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorBoundary.h"
-#include "platform/ScreenPlaces.h"
-#include "platform/WindowStacking.h"
 #include "positioning/gnss/TavrinSerialGPS.h"
 #include "tools/devsim/PseudoTerminal.h"
+#include "windowing/ScreenPlaces.h"
+#include "windowing/WindowStacking.h"
 
 #include <QCursor>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ColorValue.h"
+#include "windowing/ColorValue.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "tests/support/TestProgram.h"
 
-#include "platform/WindowDialogs.h"
+#include "windowing/WindowDialogs.h"
 
 #include <QApplication>
 

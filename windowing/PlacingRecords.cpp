@@ -1,0 +1,353 @@
+#include "windowing/PlacingRecords.h"
+
+#include "platform/Clock.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+// A window put back where it stood is held there this long at most, and put back this often at
+// most: a window manager that keeps placing it elsewhere has the last word.
+constexpr uint64_t HoldMs = 1000;
+constexpr int MaxHeldCorrections = 2;
+// A window shown before the program knows its frame is looked at again this often for it.
+constexpr int FrameLookMs = 20;
+constexpr int MaxFrameLooks = int(HoldMs / FrameLookMs);
+
+struct Watcher {
+    int id = 0;
+    QPointer<QObject> owner;
+    std::function<bool()> call;
+};
+
+struct HideWatcher {
+    QPointer<QObject> owner;
+    std::function<void()> call;
+    // Told of the operator's minimizing too.
+    bool alsoMinimized = false;
+};
+
+struct Entry {
+    PlacingRecord record;
+    std::vector<Watcher> frameWatchers;
+    std::vector<HideWatcher> hideWatchers;
+};
+
+std::unordered_map<const QWidget*, Entry> entries;
+std::function<void(QWindow*)> mappedListener;
+PlacingContext placingContext;
+bool filterInstalled = false;
+int lastWatcherId = 0;
+uint64_t lastPlacing = 0;
+bool showings = false;
+
+Entry& EntryOf(const QWidget* window) {
+    auto found = entries.find(window);
+    if (found != entries.end())
+        return found->second;
+    QObject::connect(window, &QObject::destroyed, [window] { entries.erase(window); });
+    return entries[window];
+}
+
+Entry* Find(const QWidget* window) {
+    auto found = entries.find(window);
+    return found == entries.end() ? nullptr : &found->second;
+}
+
+// The record goes on `event`, as the table has it; false, unchanged, when the table has no such
+// transition.
+bool Transition(PlacingRecord& record, PlacingEvent event) {
+    const std::optional<PlacingState> next = PlacingStateAfter(record.state, event);
+    if (!next)
+        return false;
+    record.state = *next;
+    return true;
+}
+
+// A held window is held no longer: whatever moves it from now on is the operator's doing.
+void Release(QWidget* window) {
+    if (Entry* entry = Find(window))
+        Transition(entry->record, PlacingEvent::HoldEnded);
+}
+
+// A move that did not come from the program, or the window coming on the screen, while the
+// window is held. Elsewhere before it shows, the window manager placed it anew: it is put back,
+// a bounded number of times. Shown where it was put, the hold ends.
+void KeepHeld(QWidget* window) {
+    Entry* entry = Find(window);
+    if (!entry || entry->record.state != PlacingState::Held)
+        return;
+    PlacingRecord& record = entry->record;
+    if (Clock::tickCount() > record.heldUntilTick || record.heldCorrections >= MaxHeldCorrections) {
+        Transition(record, PlacingEvent::HoldEnded);
+        return;
+    }
+    const QWindow* handle = window->windowHandle();
+    const bool shown = handle && handle->isExposed();
+    // A window the window manager frames stands at its place only in its frame: shown before the
+    // program knows the frame, it may yet stand a title bar too low, so it is looked at again
+    // shortly. Without a window manager no frame comes: the looks end with the hold's time.
+    const bool inItsFrame =
+        PlacingRecords::framed(window) || window->windowFlags().testFlag(Qt::FramelessWindowHint);
+    if (shown && !inItsFrame) {
+        if (record.frameLooks < MaxFrameLooks) {
+            ++record.frameLooks;
+            QTimer::singleShot(FrameLookMs, window, [window] { KeepHeld(window); });
+        }
+        return;
+    }
+    if (window->frameGeometry().topLeft() == record.heldAt) {
+        if (shown)
+            Transition(record, PlacingEvent::HoldEnded);
+        return;
+    }
+    ++record.heldCorrections;
+    PlacingRecords::moveTo(window, record.heldAt);
+}
+
+class Watch final : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && watched->isWindowType()) {
+            exposed(static_cast<QWindow*>(watched));
+            return false;
+        }
+        if (!watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        // A press on the window asks for nothing the hold should keep: the operator may be
+        // starting a drag (a frameless window moves itself through the window manager).
+        if (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::NonClientAreaMouseButtonPress) {
+            Release(widget->window());
+            return false;
+        }
+        if (!widget->isWindow())
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            shown(widget);
+            break;
+        case QEvent::Hide:
+            // A window minimized by the operator is hidden too, spontaneously, and comes back
+            // by itself.
+            if (!event->spontaneous())
+                hidden(widget);
+            else
+                minimized(widget);
+            break;
+        case QEvent::Move:
+            if (event->spontaneous())
+                KeepHeld(widget);
+            frameChanged(widget);
+            break;
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+            frameChanged(widget);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static void exposed(QWindow* handle) {
+        QWidget* window = PlacingRecords::widgetOf(handle);
+        if (!window)
+            return;
+        PlacingRecord& record = EntryOf(window).record;
+        // Exposed again after being unmapped, or a new native window: mapped anew.
+        const bool mappedBefore = record.mapped && record.mappedWindow == handle;
+        record.mapped = handle->isExposed();
+        record.mappedWindow = handle;
+        if (handle->isExposed() && !mappedBefore && handle->handle() && mappedListener)
+            mappedListener(handle);
+        KeepHeld(window);
+    }
+
+    static void shown(QWidget* window) {
+        Transition(EntryOf(window).record, PlacingEvent::Shown);
+        frameChanged(window);
+    }
+
+    static void hidden(QWidget* window) {
+        PlacingRecord& record = EntryOf(window).record;
+        if ((record.state == PlacingState::Standing || record.state == PlacingState::Held) &&
+            !window->isMinimized()) {
+            // Just put somewhere and not yet seen there, the window reads its place from the
+            // window system only once the window manager answers: where it was put is where
+            // it stands.
+            record.stoodAt = record.state == PlacingState::Held ? record.heldAt
+                                                                : window->frameGeometry().topLeft();
+            Transition(record, PlacingEvent::HiddenByTheProgram);
+        }
+        // Copied: a watcher may show or hide a window, and watchers may be added meanwhile.
+        const std::vector<HideWatcher> watchers = EntryOf(window).hideWatchers;
+        for (const HideWatcher& watcher : watchers)
+            if (watcher.owner)
+                watcher.call();
+    }
+
+    static void minimized(QWidget* window) {
+        Entry* entry = Find(window);
+        if (!entry)
+            return;
+        const std::vector<HideWatcher> watchers = entry->hideWatchers;
+        for (const HideWatcher& watcher : watchers)
+            if (watcher.owner && watcher.alsoMinimized)
+                watcher.call();
+    }
+
+    static void frameChanged(QWidget* window) {
+        Entry* entry = Find(window);
+        if (!entry || entry->frameWatchers.empty())
+            return;
+        const std::vector<Watcher> watchers = entry->frameWatchers;
+        std::vector<int> ended;
+        for (const Watcher& watcher : watchers)
+            if (!watcher.owner || !watcher.call())
+                ended.push_back(watcher.id);
+        // The entry may have gone with the window meanwhile.
+        if (Entry* still = Find(window); still && !ended.empty())
+            std::erase_if(still->frameWatchers, [&](const Watcher& each) {
+                return std::find(ended.begin(), ended.end(), each.id) != ended.end();
+            });
+    }
+};
+
+} // namespace
+
+std::optional<PlacingState> PlacingStateAfter(PlacingState from, PlacingEvent event) {
+    for (const PlacingTransition& transition : PlacingTransitions)
+        if (transition.from == from && transition.event == event)
+            return transition.to;
+    return std::nullopt;
+}
+
+void PlacingRecords::install() {
+    if (filterInstalled || !qApp)
+        return;
+    auto* watch = new Watch;
+    watch->setParent(qApp);
+    qApp->installEventFilter(watch);
+    filterInstalled = true;
+}
+
+void PlacingRecords::recordShowings() {
+    install();
+    showings = filterInstalled;
+}
+
+bool PlacingRecords::showingsRecorded() {
+    return showings;
+}
+
+void PlacingRecords::handOver(PlacingContext context) {
+    placingContext = std::move(context);
+}
+
+const PlacingContext& PlacingRecords::context() {
+    return placingContext;
+}
+
+PlacingRecord PlacingRecords::recordOf(const QWidget* window) {
+    const Entry* entry = Find(window);
+    return entry ? entry->record : PlacingRecord();
+}
+
+void PlacingRecords::moveTo(QWidget* window, QPoint corner) {
+    // A window held where it was put back follows the program's own later moves (a change of
+    // the screens bringing it within reach): the hold is against the window manager alone.
+    if (Entry* entry = Find(window); entry && entry->record.state == PlacingState::Held)
+        entry->record.heldAt = corner;
+    window->move(corner);
+    // The corner is the frame's, as SaveFormState reads it. A window shown for the first time
+    // has no frame yet, so move() puts its client area there and the window manager's title bar
+    // lands above it: each start would carry the window up by the frame. The native window is
+    // told it is the frame's corner, which holds before and after the frame is known.
+    if (QWindow* handle = window->windowHandle())
+        handle->setFramePosition(corner);
+}
+
+void PlacingRecords::placed(QWidget* window, PlaceGiven given) {
+    PlacingRecord& record = EntryOf(window).record;
+    record.given = given;
+    record.placing = ++lastPlacing;
+    // Shown already, the window keeps its state: the place is where it stands now.
+    Transition(record, PlacingEvent::GivenAPlace);
+}
+
+bool PlacingRecords::holdAt(QWidget* window, QPoint corner) {
+    PlacingRecord& record = EntryOf(window).record;
+    if (!Transition(record, PlacingEvent::PutBackWhereItStood))
+        return false;
+    record.given = PlaceGiven::WhereItStood;
+    record.heldAt = corner;
+    record.heldUntilTick = Clock::tickCount() + HoldMs;
+    record.heldCorrections = 0;
+    record.frameLooks = 0;
+    return true;
+}
+
+bool PlacingRecords::tell(QWidget* window, PlacingEvent event) {
+    return Transition(EntryOf(window).record, event);
+}
+
+void PlacingRecords::noteStoodAt(QWidget* window, QPoint corner) {
+    EntryOf(window).record.stoodAt = corner;
+}
+
+void PlacingRecords::markPlacedOnAGuess(QWidget* window, bool onAGuess) {
+    EntryOf(window).record.placedOnAGuess = onAGuess;
+}
+
+bool PlacingRecords::framed(const QWidget* window) {
+    return window->frameGeometry() != window->geometry();
+}
+
+QWidget* PlacingRecords::widgetOf(const QWindow* handle) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->windowHandle() == handle)
+            return window;
+    return nullptr;
+}
+
+std::vector<QWidget*>
+PlacingRecords::windows(const std::function<bool(const PlacingRecord&)>& which) {
+    std::vector<QWidget*> found;
+    for (const auto& [window, entry] : entries)
+        if (which(entry.record))
+            found.push_back(const_cast<QWidget*>(window));
+    return found;
+}
+
+void PlacingRecords::whenMapped(std::function<void(QWindow*)> listener) {
+    install();
+    mappedListener = std::move(listener);
+}
+
+void PlacingRecords::whileFrameChanges(QWidget* window, QObject* owner,
+                                       std::function<bool()> watcher) {
+    install();
+    EntryOf(window).frameWatchers.push_back(Watcher{++lastWatcherId, owner, std::move(watcher)});
+}
+
+void PlacingRecords::whenHiddenByTheProgram(QWidget* window, QObject* owner,
+                                            std::function<void()> watcher) {
+    install();
+    EntryOf(window).hideWatchers.push_back(HideWatcher{owner, std::move(watcher), false});
+}
+
+void PlacingRecords::whenHidden(QWidget* window, QObject* owner, std::function<void()> watcher) {
+    install();
+    EntryOf(window).hideWatchers.push_back(HideWatcher{owner, std::move(watcher), true});
+}

@@ -1,0 +1,139 @@
+#include "windowing/WindowsWithinReach.h"
+
+#include "windowing/FormState.h"
+#include "windowing/PlacingRecords.h"
+#include "windowing/ScreenPlaces.h"
+#include "windowing/WindowManagerSync.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// How long after a change of the screens the windows brought back follow the main window's
+// move, which the window manager makes in its own time.
+constexpr int AfterTheChangeMs = 2000;
+
+// Hears of every change of the screens and answers them once the burst is over: a monitor
+// unplugged changes the list, the sizes and the free areas one after another, and the
+// screen removed is still listed while its removal is told.
+class ScreenChanges final : public QObject {
+public:
+    ScreenChanges() {
+        pending.setSingleShot(true);
+        pending.setInterval(0);
+        connect(&pending, &QTimer::timeout, this,
+                [] { WindowsWithinReach::bringBack(FreeScreenAreas()); });
+        connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+            watch(screen);
+            pending.start();
+        });
+        connect(qApp, &QGuiApplication::screenRemoved, this, [this] { pending.start(); });
+        for (QScreen* screen : QGuiApplication::screens())
+            watch(screen);
+        // A panel that comes on a desk of several monitors changes no screen's available area
+        // as the toolkit tells it.
+        WindowManagerSync::whenWorkAreaChanges(this, [this] { pending.start(); });
+    }
+
+private:
+    QTimer pending;
+
+    void watch(QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, [this] { pending.start(); });
+        connect(screen, &QScreen::availableGeometryChanged, this, [this] { pending.start(); });
+    }
+};
+
+QPointer<ScreenChanges> changes;
+
+// A window a change of the screens put somewhere, and whether it has been seen there since.
+struct BroughtBack {
+    QPointer<QWidget> window;
+    QPoint placedAt;
+    bool arrived = false;
+};
+
+bool Placeable(const QWidget* window) {
+    return window->isWindow() && window->isVisible() && !window->isMinimized() &&
+           !window->isMaximized() && !window->isFullScreen() && window->windowType() != Qt::Popup &&
+           window->windowType() != Qt::ToolTip;
+}
+
+} // namespace
+
+void WindowsWithinReach::follow() {
+    if (!changes && qApp) {
+        changes = new ScreenChanges;
+        changes->setParent(qApp);
+    }
+}
+
+void WindowsWithinReach::stop() {
+    delete changes;
+}
+
+void WindowsWithinReach::bringBack(const std::vector<QRect>& areas) {
+    QWidget* const mainWindow = PlacingRecords::context().theMainWindow();
+    // The main window first: the others keep clear of its controls where it then stands. Then
+    // the largest first, whatever order the toolkit keeps them in: a small window finds room
+    // beside a large one where the large one might find none left beside the small one.
+    std::vector<QWidget*> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (Placeable(window) && window != mainWindow)
+            windows.push_back(window);
+    const auto area = [](const QWidget* window) {
+        const QRect frame = FrameAt(window, QPoint(0, 0));
+        return std::pair(qint64(frame.width()) * frame.height(), window->objectName());
+    };
+    std::stable_sort(windows.begin(), windows.end(), [&](const QWidget* one, const QWidget* other) {
+        return area(one) > area(other);
+    });
+    if (mainWindow && Placeable(mainWindow))
+        windows.insert(windows.begin(), mainWindow);
+    std::vector<BroughtBack> broughtBack;
+    for (QWidget* window : windows) {
+        const QPoint stands = window->frameGeometry().topLeft();
+        if (std::optional<QPoint> corner =
+                BackWithinReach(FrameAt(window, stands), TitleBarAt(window, stands), areas)) {
+            if (window != mainWindow) {
+                corner = ClearPlaceNear(window, *corner, areas);
+                broughtBack.push_back(BroughtBack{window, *corner, false});
+            }
+            PlacingRecords::moveTo(window, *corner);
+        }
+        if (window == mainWindow)
+            KeepWhollyOnItsScreen(window, areas);
+    }
+    if (!mainWindow || broughtBack.empty())
+        return;
+    // The main window stands where it was put only once the window manager has moved it, and
+    // the others were placed clear of it where it stood before: once it stands, a window
+    // brought back that lies on its controls after all is placed again, unless the operator
+    // has moved it meanwhile. For a moment only: a later move of the main window is the
+    // operator's.
+    auto* moment = new QObject(mainWindow);
+    QTimer::singleShot(AfterTheChangeMs, moment, &QObject::deleteLater);
+    PlacingRecords::whileFrameChanges(mainWindow, moment, [broughtBack, areas]() mutable {
+        for (BroughtBack& each : broughtBack) {
+            if (!each.window || !each.window->isVisible())
+                continue;
+            // Once seen where it was put, a move elsewhere is the operator's.
+            const bool there = each.window->frameGeometry().topLeft() == each.placedAt;
+            each.arrived = each.arrived || there;
+            if (each.arrived && !there)
+                continue;
+            const QPoint corner = ClearPlaceNear(each.window, each.placedAt, areas);
+            if (corner != each.placedAt) {
+                each = BroughtBack{each.window, corner, false};
+                PlacingRecords::moveTo(each.window, corner);
+            }
+        }
+        return true;
+    });
+}
