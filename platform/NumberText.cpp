@@ -1,6 +1,7 @@
 #include "platform/NumberText.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -152,12 +153,14 @@ bool ScaleExactly(double value, int decimals, int precision, ScaledDecimal& out)
     const double magnitude = std::fabs(value);
     if (!(magnitude >= 1e-5 && magnitude < 1e15))
         return false;
-    int binaryExponent = 0;
-    const double fraction = std::frexp(magnitude, &binaryExponent); // [0.5, 1)
-    const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
-    const int shift = 53 - binaryExponent; // magnitude = mantissa / 2^shift, shift > 0 here
-    // Digits before the point: a first guess from the binary exponent, then put right.
-    int exponent = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120)) + 1;
+    // magnitude = mantissa / 2^shift, a normal double (1E-5 and up), shift > 0 here.
+    const auto bits = std::bit_cast<uint64_t>(magnitude);
+    const uint64_t mantissa = (bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52);
+    const int binaryExponent = static_cast<int>(bits >> 52) - 1022; // magnitude < 2^that
+    const int shift = 53 - binaryExponent;
+    // Digits before the point: a first guess, floor(log10(2^(binaryExponent - 1))) + 1, then
+    // put right.
+    int exponent = (((binaryExponent - 1) * 78913) >> 18) + 1;
     unsigned __int128 scaled = 0;
     uint64_t truncated = 0;
     for (int attempt = 0;; ++attempt) {
@@ -201,10 +204,9 @@ bool ScaleExactly(double value, int decimals, int precision, ScaledDecimal& out)
     return true;
 }
 
-// Appends `number` in decimal, at least `width` digits (zeros before).
-void AppendDigits(std::string& text, uint64_t number, int width) {
-    char buffer[24];
-    char* end = buffer + sizeof buffer;
+// Writes `number` in decimal, `width` digits at least (zeros before), to end at `end`; gives
+// where it begins.
+char* DigitsBefore(char* end, uint64_t number, int width) {
     char* p = end;
     do {
         *--p = static_cast<char>('0' + number % 10);
@@ -212,19 +214,19 @@ void AppendDigits(std::string& text, uint64_t number, int width) {
     } while (number != 0);
     while (end - p < width)
         *--p = '0';
-    text.append(p, end);
+    return p;
 }
 
 // The text of a scaled value: its integer part, then `decimals` decimals (padded with zeros),
-// or, with `dropZeros`, the decimals it has without those that end them.
+// or, with `dropZeros`, the decimals it has without those that end them. Written from its end.
 std::string ScaledText(const ScaledDecimal& d, int decimals, bool dropZeros) {
-    std::string text;
     if (d.Scaled == 0)
         return dropZeros || decimals == 0 ? "0" : "0." + std::string(size_t(decimals), '0');
-    if (d.Negative)
-        text += '-';
+    // A sign, 15 digits before the point, the point and at most 19 decimals.
+    char buffer[48];
+    char* const end = buffer + sizeof buffer;
+    char* p = end;
     const uint64_t unit = kPowersOfTen[d.Fraction];
-    AppendDigits(text, d.Scaled / unit, 1);
     uint64_t fraction = d.Scaled % unit;
     int fractionDigits = d.Fraction;
     if (dropZeros) {
@@ -232,19 +234,18 @@ std::string ScaledText(const ScaledDecimal& d, int decimals, bool dropZeros) {
             fraction /= 10;
             --fractionDigits;
         }
-        if (fractionDigits > 0) {
-            text += '.';
-            AppendDigits(text, fraction, fractionDigits);
-        }
-        return text;
+    } else {
+        for (int i = fractionDigits; i < decimals; ++i)
+            *--p = '0';
     }
-    if (decimals > 0) {
-        text += '.';
-        if (fractionDigits > 0)
-            AppendDigits(text, fraction, fractionDigits);
-        text.append(size_t(decimals - fractionDigits), '0');
-    }
-    return text;
+    if (fractionDigits > 0)
+        p = DigitsBefore(p, fraction, fractionDigits);
+    if (p != end)
+        *--p = '.';
+    p = DigitsBefore(p, d.Scaled / unit, 1);
+    if (d.Negative)
+        *--p = '-';
+    return std::string(p, end);
 }
 
 std::string FixedText(double value, int decimals, int precision, bool exponentForm) {
