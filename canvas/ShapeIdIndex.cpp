@@ -6,6 +6,7 @@
 namespace {
 
 constexpr size_t kSmallestTable = 16;
+constexpr uint32_t kPrefetchAhead = 16;
 
 // The slots a table needs so that `shapes` fill at most three quarters of it.
 size_t SlotsFor(size_t shapes) {
@@ -17,17 +18,16 @@ size_t SlotsFor(size_t shapes) {
 ShapeIdIndex::ShapeIdIndex() = default;
 ShapeIdIndex::~ShapeIdIndex() = default;
 
-size_t ShapeIdIndex::Home(int32_t id) const {
+size_t ShapeIdIndex::Home(uint32_t id) const {
     // Consecutive ids, as drawings number their shapes, spread evenly over the table.
-    return static_cast<size_t>(
-        (static_cast<uint64_t>(static_cast<uint32_t>(id)) * 0x9E3779B97F4A7C15ull) >> Shift_);
+    return static_cast<size_t>((static_cast<uint64_t>(id) * 0x9E3779B97F4A7C15ull) >> Shift_);
 }
 
 TTShape* ShapeIdIndex::Find(int32_t id) const {
     if (id <= 0 || Size_ == 0)
         return nullptr;
     const size_t mask = Capacity_ - 1;
-    for (size_t i = Home(id);; i = (i + 1) & mask) {
+    for (size_t i = Home(static_cast<uint32_t>(id));; i = (i + 1) & mask) {
         const Slot& slot = Slots_[i];
         if (slot.Id == id)
             return slot.Shape;
@@ -42,8 +42,12 @@ bool ShapeIdIndex::Insert(TTShape* shape) {
         return false;
     if ((Size_ + 1) * 4 > Capacity_ * 3)
         Rehash(std::max(SlotsFor(Size_ + 1), 2 * Capacity_));
+    // Shapes are numbered in turn as they are drawn or loaded, and consecutive ids lie far
+    // apart in the table: the slot of an id a few ahead is fetched now, so that a load of many
+    // shapes waits for memory once rather than once a shape.
+    __builtin_prefetch(&Slots_[Home(static_cast<uint32_t>(id) + kPrefetchAhead)], 1);
     const size_t mask = Capacity_ - 1;
-    for (size_t i = Home(id);; i = (i + 1) & mask) {
+    for (size_t i = Home(static_cast<uint32_t>(id));; i = (i + 1) & mask) {
         Slot& slot = Slots_[i];
         if (slot.Id == id)
             return false;
@@ -61,7 +65,7 @@ void ShapeIdIndex::Erase(const TTShape* shape) {
     if (id <= 0 || Size_ == 0)
         return;
     const size_t mask = Capacity_ - 1;
-    size_t hole = Home(id);
+    size_t hole = Home(static_cast<uint32_t>(id));
     for (;; hole = (hole + 1) & mask) {
         if (Slots_[hole].Id == 0)
             return;
@@ -73,7 +77,7 @@ void ShapeIdIndex::Erase(const TTShape* shape) {
     // Entries after the hole whose probe passed through it move back into it, so that every
     // entry stays reachable from its home slot without marks of erased ones.
     for (size_t next = (hole + 1) & mask; Slots_[next].Id != 0; next = (next + 1) & mask) {
-        const size_t home = Home(Slots_[next].Id);
+        const size_t home = Home(static_cast<uint32_t>(Slots_[next].Id));
         // Moves back when its home does not lie cyclically in (hole, next].
         const bool homeAfterHole = ((next - home) & mask) < ((next - hole) & mask);
         if (!homeAfterHole) {
@@ -109,7 +113,7 @@ void ShapeIdIndex::Rehash(size_t capacity) {
     for (size_t j = 0; j < oldCapacity; ++j) {
         if (old[j].Id == 0)
             continue;
-        size_t i = Home(old[j].Id);
+        size_t i = Home(static_cast<uint32_t>(old[j].Id));
         while (Slots_[i].Id != 0)
             i = (i + 1) & mask;
         Slots_[i] = old[j];

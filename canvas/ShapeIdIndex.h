@@ -43,7 +43,7 @@ private:
         TTShape* Shape = nullptr;
     };
 
-    size_t Home(int32_t id) const;
+    size_t Home(uint32_t id) const;
     // Moves every entry into a table of `capacity` slots (a power of two).
     void Rehash(size_t capacity);
 
