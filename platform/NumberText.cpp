@@ -1,6 +1,7 @@
 #include "platform/NumberText.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -109,6 +110,144 @@ template <typename T> bool ParseIntegral(std::string_view text, T& out) {
 
 std::string GeneralText(double value, int precision, bool exponentForm, int decimals = -1);
 
+constexpr uint64_t kPowersOfTen[20] = {1ull,
+                                       10ull,
+                                       100ull,
+                                       1000ull,
+                                       10000ull,
+                                       100000ull,
+                                       1000000ull,
+                                       10000000ull,
+                                       100000000ull,
+                                       1000000000ull,
+                                       10000000000ull,
+                                       100000000000ull,
+                                       1000000000000ull,
+                                       10000000000000ull,
+                                       100000000000000ull,
+                                       1000000000000000ull,
+                                       10000000000000000ull,
+                                       100000000000000000ull,
+                                       1000000000000000000ull,
+                                       10000000000000000000ull};
+
+// A value rounded to `decimals` decimals as the digit path above rounds it (first to 15
+// significant digits, correctly from the binary value, then half away from zero on the
+// decimals): |value| = Scaled / 10^Fraction.
+struct ScaledDecimal {
+    uint64_t Scaled = 0;
+    int Fraction = 0;
+    bool Negative = false;
+};
+
+// The same rounding in integers, for the values the logs hold: a row formats some fifteen
+// numbers, and the digit strings cost more than the rest of the row's work. Works on the exact
+// binary value (mantissa times a power of two, in 128 bits), so no rounding of its own can
+// differ; gives up (false) where the digit path is the one to ask: precision other than 15,
+// magnitudes outside 1E-5 to 1E15 (or rounding to 1E15), and values whose sixteenth digit is an
+// exact tie (the digit path rounds those half to even).
+bool ScaleExactly(double value, int decimals, int precision, ScaledDecimal& out) {
+    constexpr int kDigits = 15;
+    if (precision != kDigits || decimals < 0 || decimals > 18)
+        return false;
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1e-5 && magnitude < 1e15))
+        return false;
+    // magnitude = mantissa / 2^shift, a normal double (1E-5 and up), shift > 0 here.
+    const auto bits = std::bit_cast<uint64_t>(magnitude);
+    const uint64_t mantissa = (bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52);
+    const int binaryExponent = static_cast<int>(bits >> 52) - 1022; // magnitude < 2^that
+    const int shift = 53 - binaryExponent;
+    // Digits before the point: a first guess, floor(log10(2^(binaryExponent - 1))) + 1, then
+    // put right.
+    int exponent = (((binaryExponent - 1) * 78913) >> 18) + 1;
+    unsigned __int128 scaled = 0;
+    uint64_t truncated = 0;
+    for (int attempt = 0;; ++attempt) {
+        const int toFifteen = kDigits - exponent;
+        if (attempt > 3 || toFifteen < 0 || toFifteen > 19 || shift > 127)
+            return false;
+        scaled = static_cast<unsigned __int128>(mantissa) * kPowersOfTen[toFifteen];
+        truncated = static_cast<uint64_t>(scaled >> shift);
+        if (truncated >= kPowersOfTen[kDigits])
+            ++exponent;
+        else if (truncated < kPowersOfTen[kDigits - 1])
+            --exponent;
+        else
+            break;
+    }
+    const unsigned __int128 rest = scaled & ((static_cast<unsigned __int128>(1) << shift) - 1);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    if (rest == half)
+        return false;
+    uint64_t digits = truncated + (rest > half ? 1 : 0);
+    if (digits == kPowersOfTen[kDigits]) {
+        digits = kPowersOfTen[kDigits - 1];
+        ++exponent;
+    }
+    // More digits before the point than kept: the general format's exponent form, or zeros.
+    if (exponent > kDigits)
+        return false;
+    out.Negative = std::signbit(value);
+    const int keep = exponent + decimals;
+    if (keep >= kDigits) {
+        out.Scaled = digits;
+        out.Fraction = kDigits - exponent;
+    } else if (keep < 0) {
+        out.Scaled = 0;
+        out.Fraction = decimals;
+    } else {
+        const uint64_t unit = kPowersOfTen[kDigits - keep];
+        out.Scaled = digits / unit + (digits % unit >= unit / 2 ? 1 : 0);
+        out.Fraction = decimals;
+    }
+    return true;
+}
+
+// Writes `number` in decimal, `width` digits at least (zeros before), to end at `end`; gives
+// where it begins.
+char* DigitsBefore(char* end, uint64_t number, int width) {
+    char* p = end;
+    do {
+        *--p = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    while (end - p < width)
+        *--p = '0';
+    return p;
+}
+
+// The text of a scaled value: its integer part, then `decimals` decimals (padded with zeros),
+// or, with `dropZeros`, the decimals it has without those that end them. Written from its end.
+std::string ScaledText(const ScaledDecimal& d, int decimals, bool dropZeros) {
+    if (d.Scaled == 0)
+        return dropZeros || decimals == 0 ? "0" : "0." + std::string(size_t(decimals), '0');
+    // A sign, 15 digits before the point, the point and at most 19 decimals.
+    char buffer[48];
+    char* const end = buffer + sizeof buffer;
+    char* p = end;
+    const uint64_t unit = kPowersOfTen[d.Fraction];
+    uint64_t fraction = d.Scaled % unit;
+    int fractionDigits = d.Fraction;
+    if (dropZeros) {
+        while (fractionDigits > 0 && fraction % 10 == 0) {
+            fraction /= 10;
+            --fractionDigits;
+        }
+    } else {
+        for (int i = fractionDigits; i < decimals; ++i)
+            *--p = '0';
+    }
+    if (fractionDigits > 0)
+        p = DigitsBefore(p, fraction, fractionDigits);
+    if (p != end)
+        *--p = '.';
+    p = DigitsBefore(p, d.Scaled / unit, 1);
+    if (d.Negative)
+        *--p = '-';
+    return std::string(p, end);
+}
+
 std::string FixedText(double value, int decimals, int precision, bool exponentForm) {
     if (!std::isfinite(value))
         return NonFiniteText(value);
@@ -116,6 +255,8 @@ std::string FixedText(double value, int decimals, int precision, bool exponentFo
     decimals = std::clamp(decimals, 0, 18);
     if (value == 0)
         return decimals > 0 ? "0." + std::string(static_cast<size_t>(decimals), '0') : "0";
+    if (ScaledDecimal scaled; ScaleExactly(value, decimals, precision, scaled))
+        return ScaledText(scaled, decimals, false);
     DecimalDigits d = Decompose(value, precision);
     if (d.exponent > precision && exponentForm)
         return GeneralText(value, precision, true);
@@ -149,6 +290,9 @@ std::string GeneralText(double value, int precision, bool exponentForm, int deci
     precision = std::clamp(precision, 1, 17);
     if (value == 0)
         return "0";
+    if (ScaledDecimal scaled;
+        !exponentForm && decimals >= 0 && ScaleExactly(value, decimals, precision, scaled))
+        return ScaledText(scaled, decimals, true);
     DecimalDigits d = Decompose(value, precision);
     if (exponentForm && (d.exponent > precision || d.exponent < -4))
         return ExponentText(d);

@@ -61,6 +61,13 @@ std::string SurveyLogLine(const SurveyLogRow& row) {
 
 std::string SimpleXyzLine(const SurveyLogRow& row) {
     const double depth = row.XyzFromLowDepth ? row.TrueDepthLow : row.TrueDepthHigh;
-    return FormatLogFixed(row.Easting, 2) + "," + FormatLogFixed(row.Northing, 2) + "," +
-           FormatLogFixed(row.ManualTide - depth, 2) + "\r\n";
+    std::string line;
+    line.reserve(64);
+    line += FormatLogFixed(row.Easting, 2);
+    line += ',';
+    line += FormatLogFixed(row.Northing, 2);
+    line += ',';
+    line += FormatLogFixed(row.ManualTide - depth, 2);
+    line += "\r\n";
+    return line;
 }

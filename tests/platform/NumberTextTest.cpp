@@ -3,9 +3,64 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
+
+// What the number texts promise, written the slow way: printf's 15 significant digits of the
+// exact binary value, then half away from zero on the decimal digits. `general` drops the zeros
+// that end the decimals.
+std::string ReferenceText(double value, int decimals, bool general) {
+    if (value == 0)
+        return general || decimals == 0 ? "0" : "0." + std::string(size_t(decimals), '0');
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    std::string digits;
+    for (const char* p = buffer; *p != 'e'; ++p)
+        if (*p != '.')
+            digits += *p;
+    int point = std::atoi(std::strchr(buffer, 'e') + 1) + 1; // digits before the point
+    const int keep = point + decimals;
+    if (keep < 0) {
+        digits.clear();
+    } else if (keep < int(digits.size())) {
+        const bool up = digits[size_t(keep)] >= '5';
+        digits.resize(size_t(keep));
+        int i = keep - 1;
+        for (; up && i >= 0 && digits[size_t(i)] == '9'; --i)
+            digits[size_t(i)] = '0';
+        if (up && i >= 0)
+            ++digits[size_t(i)];
+        if (up && i < 0) {
+            digits.insert(digits.begin(), '1');
+            ++point;
+        }
+    }
+    // Every digit from the first before the point to the last decimal.
+    std::string whole, fraction;
+    for (int i = 0; i < point; ++i)
+        whole += i < int(digits.size()) ? digits[size_t(i)] : '0';
+    for (int i = point; i < point + decimals; ++i)
+        fraction += i >= 0 && i < int(digits.size()) ? digits[size_t(i)] : '0';
+    if (whole.empty())
+        whole = "0";
+    if (digits.find_first_not_of('0') == std::string::npos)
+        return general || decimals == 0 ? "0" : "0." + fraction;
+    if (general)
+        while (!fraction.empty() && fraction.back() == '0')
+            fraction.pop_back();
+    std::string text = std::signbit(value) ? "-" : "";
+    text += whole;
+    if (!fraction.empty())
+        text += "." + fraction;
+    return text;
+}
 
 struct FixedCase {
     double value;
@@ -182,4 +237,81 @@ TEST(NumberText, ACountTakesItsNounInTheSingularForOneAlone) {
     EXPECT_EQ(CountedText(0, "row", "rows"), "0 rows");
     EXPECT_EQ(CountedText(2, "row", "rows"), "2 rows");
     EXPECT_EQ(CountedText(21, "entry", "entries"), "21 entries");
+}
+
+// The logs' numbers are made by a fast integer path where it can be exact: its texts must be
+// those of the digit path to the byte, at every resolution a log column uses.
+TEST(NumberText, LogNumbersMatchTheirDigitByDigitRoundingForAnyValue) {
+    std::vector<double> values = {-0.0,
+                                  0.005,
+                                  -0.005,
+                                  0.004999999999999999,
+                                  0.0049999999999999,
+                                  9.995,
+                                  -9.995,
+                                  99.995,
+                                  999.9949999999999,
+                                  0.125,
+                                  1.005,
+                                  2.675,
+                                  1.115,
+                                  0.045,
+                                  1e-5,
+                                  9.99999e-6,
+                                  1.00001e-5,
+                                  999999999999999.9,
+                                  99999999999999.99,
+                                  9999999999999.995,
+                                  123456789012345.6,
+                                  1e15,
+                                  1.5e15,
+                                  1e20,
+                                  -1e300,
+                                  5e-324,
+                                  4483259.535,
+                                  508473.385,
+                                  4483259.525,
+                                  1500.005,
+                                  40.50000000005,
+                                  33.12345678905,
+                                  12.3455,
+                                  12.3445,
+                                  0.0005,
+                                  0.00049999999999999999,
+                                  std::nextafter(0.005, 0.0),
+                                  std::nextafter(0.005, 1.0),
+                                  std::nextafter(9.995, 10.0),
+                                  std::nextafter(1e15, 0.0),
+                                  std::nextafter(1e-5, 0.0)};
+    std::mt19937_64 random(20240503);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < 40000; ++i) {
+        // Any bit pattern of a double between about 1E-7 and 1E17, either sign.
+        uint64_t bits = random() & 0x000FFFFFFFFFFFFFull;
+        bits |= uint64_t(1000 + random() % 90) << 52;
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        values.push_back(i % 2 ? -value : value);
+        // Grid positions, depths and angles as sensors give them, and halves of the last
+        // decimal of each column, where the rounding turns.
+        const double scale = std::pow(10.0, double(random() % 12) - 3);
+        const double step = std::pow(10.0, -double(random() % 11));
+        values.push_back(unit(random) * scale);
+        values.push_back((std::floor(unit(random) * scale / step) + 0.5) * step);
+        values.push_back(-std::round(unit(random) * 1e9) / 100.0);
+    }
+    for (const double value : values) {
+        for (const int decimals : {2, 3, 10})
+            ASSERT_EQ(FormatLogFixed(value, decimals), ReferenceText(value, decimals, false))
+                << std::hexfloat << value << " with " << decimals << " decimals";
+        for (const int decimals : {2, 3, 10, 15})
+            ASSERT_EQ(FormatLogGeneral(value, decimals), ReferenceText(value, decimals, true))
+                << std::hexfloat << value << " with " << decimals << " decimals";
+        // Below what rounds to 16 digits before the point, where FormatFixed takes the
+        // exponent form.
+        if (std::fabs(value) < 999999999999999.0) {
+            ASSERT_EQ(FormatFixed(value, 2), ReferenceText(value, 2, false))
+                << std::hexfloat << value;
+        }
+    }
 }
