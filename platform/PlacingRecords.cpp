@@ -47,6 +47,7 @@ PlacingContext placingContext;
 bool filterInstalled = false;
 int lastWatcherId = 0;
 uint64_t lastPlacing = 0;
+uint64_t lastBroughtBack = 0;
 bool showings = false;
 
 Entry& EntryOf(const QWidget* window) {
@@ -308,6 +309,41 @@ void PlacingRecords::noteStoodAt(QWidget* window, QPoint corner) {
 
 void PlacingRecords::markPlacedOnAGuess(QWidget* window, bool onAGuess) {
     EntryOf(window).record.placedOnAGuess = onAGuess;
+}
+
+void PlacingRecords::broughtBack(QWidget* window, QPoint corner, uint64_t change) {
+    PlacingRecord& record = EntryOf(window).record;
+    // Placed once more for the same change, it keeps its turn.
+    if (record.broughtBackIn != change)
+        record.broughtBackTurn = ++lastBroughtBack;
+    record.broughtBackIn = change;
+    record.broughtBackTo = corner;
+    record.seenWhereBroughtBack = false;
+}
+
+std::vector<QWidget*> PlacingRecords::broughtBackAfter(uint64_t change) {
+    std::vector<QWidget*> found =
+        windows([change](const PlacingRecord& record) { return record.broughtBackIn == change; });
+    std::sort(found.begin(), found.end(), [](const QWidget* one, const QWidget* other) {
+        return recordOf(one).broughtBackTurn < recordOf(other).broughtBackTurn;
+    });
+    return found;
+}
+
+void PlacingRecords::broughtBackNoLonger(uint64_t change) {
+    for (auto& [window, entry] : entries)
+        if (entry.record.broughtBackIn == change)
+            entry.record.broughtBackIn = 0;
+}
+
+bool PlacingRecords::movedSinceBroughtBack(const QWidget* window) {
+    Entry* entry = Find(window);
+    if (!entry || entry->record.broughtBackIn == 0)
+        return false;
+    PlacingRecord& record = entry->record;
+    const bool there = window->frameGeometry().topLeft() == record.broughtBackTo;
+    record.seenWhereBroughtBack = record.seenWhereBroughtBack || there;
+    return record.seenWhereBroughtBack && !there;
 }
 
 bool PlacingRecords::framed(const QWidget* window) {

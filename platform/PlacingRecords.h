@@ -108,6 +108,13 @@ struct PlacingRecord {
     // The native window the window manager last mapped, and whether it is mapped now.
     const QWindow* mappedWindow = nullptr;
     bool mapped = false;
+    // Brought back within reach by a change of the screens (numbered by WindowsWithinReach), for
+    // the moment after it: where it was put, in which turn (the largest window first), and
+    // whether it has been seen there since (a move elsewhere after that is the operator's).
+    uint64_t broughtBackIn = 0;
+    uint64_t broughtBackTurn = 0;
+    QPoint broughtBackTo;
+    bool seenWhereBroughtBack = false;
 };
 
 // Owns every window's placing record and is the one watcher of the windows' showings, hidings,
@@ -150,6 +157,18 @@ public:
     // next showing (the place just stored for it).
     static void noteStoodAt(QWidget* window, QPoint corner);
     static void markPlacedOnAGuess(QWidget* window, bool onAGuess);
+
+    // The program brought the window back within reach at `corner` (moved it there with moveTo)
+    // after the change of the screens `change` (not 0), or placed it once more for that change:
+    // followed for the moment after it, as one of that change's windows.
+    static void broughtBack(QWidget* window, QPoint corner, uint64_t change);
+    // The windows brought back after `change`, in the turn they were brought back.
+    static std::vector<QWidget*> broughtBackAfter(uint64_t change);
+    // The moment after `change` is over: its windows are followed no longer.
+    static void broughtBackNoLonger(uint64_t change);
+    // The operator has moved the window since the program brought it back: once seen where it
+    // was put (noted as the window is looked at), it stands elsewhere.
+    static bool movedSinceBroughtBack(const QWidget* window);
 
     // The window manager has given the window a frame (or the widget knows of it): its frame
     // differs from its client area.
