@@ -120,10 +120,11 @@ struct PlacingRecord {
 // Owns every window's placing record and is the one watcher of the windows' showings, hidings,
 // moves and exposures: a single application event filter feeds the records, and the others that
 // care (the frame kept in step with the window manager, the main window's frame for the first
-// placement, the modal and in-front showings given back) are told by it, in a stated order:
-//   1. a native window mapped anew by the window manager (the mapped listener);
+// placement, the windows brought back within reach, the modal and in-front showings given back,
+// the on-screen keyboards) hear of them from it through WindowEvents, in a stated order:
+//   1. a native window mapped anew by the window manager (WindowEvents::whenMappedAnew);
 //   2. the record's own state: shown, hidden (where it stood noted), a hold kept or ended;
-//   3. the window's own watchers: its frame changing, its hiding by the program.
+//   3. the window's own watchers: its frame changing, its hiding (WindowEvents, per window).
 // Nothing else keeps a window's placing state or installs an event filter for it.
 class PlacingRecords {
 public:
@@ -178,17 +179,4 @@ public:
 
     // The windows whose record satisfies `which`, in no particular order.
     static std::vector<QWidget*> windows(const std::function<bool(const PlacingRecord&)>& which);
-
-    // Told of each native window the window manager maps anew (exposed after being unmapped),
-    // once per mapping. One listener; nullptr removes it.
-    static void whenMapped(std::function<void(QWindow*)> listener);
-    // Told of each move, resize, showing or state change of the window, until it answers false
-    // or `owner` goes.
-    static void whileFrameChanges(QWidget* window, QObject* owner, std::function<bool()> watcher);
-    // Told each time the program hides the window (not a minimize), while `owner` lives.
-    static void whenHiddenByTheProgram(QWidget* window, QObject* owner,
-                                       std::function<void()> watcher);
-    // Told each time the window is hidden, by the program or by the operator's minimizing, while
-    // `owner` lives.
-    static void whenHidden(QWidget* window, QObject* owner, std::function<void()> watcher);
 };

@@ -1,6 +1,7 @@
 #include "platform/WindowManagerSync.h"
 
 #include "platform/PlacingRecords.h"
+#include "platform/WindowEvents.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -275,7 +276,7 @@ void WindowManagerSync::install() {
     auto* sync = new Sync(connection);
     sync->setParent(qApp);
     qApp->installNativeEventFilter(sync);
-    PlacingRecords::whenMapped([sync](QWindow* window) { sync->mapped(window); });
+    WindowEvents::whenMappedAnew([sync](QWindow* window) { sync->mapped(window); });
 }
 
 bool WindowManagerSync::startOperatorsDrag(QWindow* window, QPoint pressedAt, Qt::Edges edges) {

@@ -3,6 +3,7 @@
 #include "platform/FormState.h"
 #include "platform/PlacingRecords.h"
 #include "platform/ScreenPlaces.h"
+#include "platform/WindowEvents.h"
 #include "platform/WindowManagerSync.h"
 
 #include <QApplication>
@@ -120,7 +121,7 @@ void WindowsWithinReach::bringBack(const std::vector<QRect>& areas) {
     QTimer::singleShot(AfterTheChangeMs, moment, &QObject::deleteLater);
     QObject::connect(moment, &QObject::destroyed,
                      [change] { PlacingRecords::broughtBackNoLonger(change); });
-    PlacingRecords::whileFrameChanges(mainWindow, moment, [change, areas] {
+    WindowEvents::whileFrameChanges(mainWindow, moment, [change, areas] {
         for (QWidget* window : PlacingRecords::broughtBackAfter(change)) {
             if (!window->isVisible() || PlacingRecords::movedSinceBroughtBack(window))
                 continue;

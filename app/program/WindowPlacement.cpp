@@ -7,6 +7,7 @@
 #include "platform/FormState.h"
 #include "platform/PlacingRecords.h"
 #include "platform/ScreenPlaces.h"
+#include "platform/WindowEvents.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -183,7 +184,7 @@ void WatchForTheMainWindowsFrame() {
     auto* watch = new MainWindowFrameWatch;
     watch->setParent(Main());
     frameWatch = watch;
-    PlacingRecords::whileFrameChanges(Main(), watch, [watch] { return watch->frameChanged(); });
+    WindowEvents::whileFrameChanges(Main(), watch, [watch] { return watch->frameChanged(); });
 }
 
 std::optional<QPoint> FirstPlaceOf(QWidget* form) {
