@@ -299,6 +299,20 @@ bool PlacingRecords::movedSinceBroughtBack(const QWidget* window) {
     return record.seenWhereBroughtBack && !there;
 }
 
+void PlacingRecords::awaitFrameAt(QWidget* window, std::optional<QPoint> corner) {
+    PlacingRecord& record = EntryOf(window).record;
+    record.frameAwaitedAt = corner;
+    record.framedElsewhere = 0;
+}
+
+void PlacingRecords::frameNowAwaitedAt(QWidget* window, QPoint corner) {
+    EntryOf(window).record.frameAwaitedAt = corner;
+}
+
+int PlacingRecords::seenFramedElsewhere(QWidget* window) {
+    return ++EntryOf(window).record.framedElsewhere;
+}
+
 bool PlacingRecords::framed(const QWidget* window) {
     return window->frameGeometry() != window->geometry();
 }

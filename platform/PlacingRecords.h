@@ -115,6 +115,11 @@ struct PlacingRecord {
     uint64_t broughtBackTurn = 0;
     QPoint broughtBackTo;
     bool seenWhereBroughtBack = false;
+    // The main window's, while the first placement waits for its frame: where the program put it
+    // unframed (its frame will stand there; none once it was framed before the wait began), and
+    // how often it has been seen framed elsewhere since.
+    std::optional<QPoint> frameAwaitedAt;
+    int framedElsewhere = 0;
 };
 
 // Owns every window's placing record and is the one watcher of the windows' showings, hidings,
@@ -170,6 +175,14 @@ public:
     // The operator has moved the window since the program brought it back: once seen where it
     // was put (noted as the window is looked at), it stands elsewhere.
     static bool movedSinceBroughtBack(const QWidget* window);
+
+    // The window's frame is awaited at `corner` (where the program put it, unframed), or, none,
+    // anywhere; not yet seen framed elsewhere.
+    static void awaitFrameAt(QWidget* window, std::optional<QPoint> corner);
+    // Still unframed, the window stands at `corner`: its frame is awaited there now.
+    static void frameNowAwaitedAt(QWidget* window, QPoint corner);
+    // The window was seen framed away from where its frame is awaited once more; how often so far.
+    static int seenFramedElsewhere(QWidget* window);
 
     // The window manager has given the window a frame (or the widget knows of it): its frame
     // differs from its client area.
