@@ -313,6 +313,10 @@ int PlacingRecords::seenFramedElsewhere(QWidget* window) {
     return ++EntryOf(window).record.framedElsewhere;
 }
 
+void PlacingRecords::askedWhereItStands(QWidget* window, std::optional<unsigned int> request) {
+    EntryOf(window).record.whereItStandsAsked = request;
+}
+
 bool PlacingRecords::framed(const QWidget* window) {
     return window->frameGeometry() != window->geometry();
 }

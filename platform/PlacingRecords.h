@@ -120,6 +120,9 @@ struct PlacingRecord {
     // how often it has been seen framed elsewhere since.
     std::optional<QPoint> frameAwaitedAt;
     int framedElsewhere = 0;
+    // The window manager was asked where the window stands (WindowManagerSync) and has not
+    // answered yet: the request's number on the connection to the X server.
+    std::optional<unsigned int> whereItStandsAsked;
 };
 
 // Owns every window's placing record and is the one watcher of the windows' showings, hidings,
@@ -183,6 +186,9 @@ public:
     static void frameNowAwaitedAt(QWidget* window, QPoint corner);
     // The window was seen framed away from where its frame is awaited once more; how often so far.
     static int seenFramedElsewhere(QWidget* window);
+    // The window manager was asked where the window stands by the request `request`, or, none,
+    // has answered.
+    static void askedWhereItStands(QWidget* window, std::optional<unsigned int> request);
 
     // The window manager has given the window a frame (or the widget knows of it): its frame
     // differs from its client area.
