@@ -1,10 +1,10 @@
 #include "windowing/PlacingRecords.h"
 
 #include "platform/Clock.h"
+#include "windowing/WindowEvents.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -22,31 +22,15 @@ constexpr int MaxHeldCorrections = 2;
 constexpr int FrameLookMs = 20;
 constexpr int MaxFrameLooks = int(HoldMs / FrameLookMs);
 
-struct Watcher {
-    int id = 0;
-    QPointer<QObject> owner;
-    std::function<bool()> call;
-};
-
-struct HideWatcher {
-    QPointer<QObject> owner;
-    std::function<void()> call;
-    // Told of the operator's minimizing too.
-    bool alsoMinimized = false;
-};
-
 struct Entry {
     PlacingRecord record;
-    std::vector<Watcher> frameWatchers;
-    std::vector<HideWatcher> hideWatchers;
 };
 
 std::unordered_map<const QWidget*, Entry> entries;
-std::function<void(QWindow*)> mappedListener;
 PlacingContext placingContext;
 bool filterInstalled = false;
-int lastWatcherId = 0;
 uint64_t lastPlacing = 0;
+uint64_t lastBroughtBack = 0;
 bool showings = false;
 
 Entry& EntryOf(const QWidget* window) {
@@ -142,16 +126,16 @@ protected:
             if (!event->spontaneous())
                 hidden(widget);
             else
-                minimized(widget);
+                WindowEvents::minimized(widget);
             break;
         case QEvent::Move:
             if (event->spontaneous())
                 KeepHeld(widget);
-            frameChanged(widget);
+            WindowEvents::frameChanged(widget);
             break;
         case QEvent::Resize:
         case QEvent::WindowStateChange:
-            frameChanged(widget);
+            WindowEvents::frameChanged(widget);
             break;
         default:
             break;
@@ -169,14 +153,14 @@ private:
         const bool mappedBefore = record.mapped && record.mappedWindow == handle;
         record.mapped = handle->isExposed();
         record.mappedWindow = handle;
-        if (handle->isExposed() && !mappedBefore && handle->handle() && mappedListener)
-            mappedListener(handle);
+        if (handle->isExposed() && !mappedBefore && handle->handle())
+            WindowEvents::mappedAnew(handle);
         KeepHeld(window);
     }
 
     static void shown(QWidget* window) {
         Transition(EntryOf(window).record, PlacingEvent::Shown);
-        frameChanged(window);
+        WindowEvents::frameChanged(window);
     }
 
     static void hidden(QWidget* window) {
@@ -190,37 +174,7 @@ private:
                                                                 : window->frameGeometry().topLeft();
             Transition(record, PlacingEvent::HiddenByTheProgram);
         }
-        // Copied: a watcher may show or hide a window, and watchers may be added meanwhile.
-        const std::vector<HideWatcher> watchers = EntryOf(window).hideWatchers;
-        for (const HideWatcher& watcher : watchers)
-            if (watcher.owner)
-                watcher.call();
-    }
-
-    static void minimized(QWidget* window) {
-        Entry* entry = Find(window);
-        if (!entry)
-            return;
-        const std::vector<HideWatcher> watchers = entry->hideWatchers;
-        for (const HideWatcher& watcher : watchers)
-            if (watcher.owner && watcher.alsoMinimized)
-                watcher.call();
-    }
-
-    static void frameChanged(QWidget* window) {
-        Entry* entry = Find(window);
-        if (!entry || entry->frameWatchers.empty())
-            return;
-        const std::vector<Watcher> watchers = entry->frameWatchers;
-        std::vector<int> ended;
-        for (const Watcher& watcher : watchers)
-            if (!watcher.owner || !watcher.call())
-                ended.push_back(watcher.id);
-        // The entry may have gone with the window meanwhile.
-        if (Entry* still = Find(window); still && !ended.empty())
-            std::erase_if(still->frameWatchers, [&](const Watcher& each) {
-                return std::find(ended.begin(), ended.end(), each.id) != ended.end();
-            });
+        WindowEvents::hiddenByTheProgram(window);
     }
 };
 
@@ -310,6 +264,59 @@ void PlacingRecords::markPlacedOnAGuess(QWidget* window, bool onAGuess) {
     EntryOf(window).record.placedOnAGuess = onAGuess;
 }
 
+void PlacingRecords::broughtBack(QWidget* window, QPoint corner, uint64_t change) {
+    PlacingRecord& record = EntryOf(window).record;
+    // Placed once more for the same change, it keeps its turn.
+    if (record.broughtBackIn != change)
+        record.broughtBackTurn = ++lastBroughtBack;
+    record.broughtBackIn = change;
+    record.broughtBackTo = corner;
+    record.seenWhereBroughtBack = false;
+}
+
+std::vector<QWidget*> PlacingRecords::broughtBackAfter(uint64_t change) {
+    std::vector<QWidget*> found =
+        windows([change](const PlacingRecord& record) { return record.broughtBackIn == change; });
+    std::sort(found.begin(), found.end(), [](const QWidget* one, const QWidget* other) {
+        return recordOf(one).broughtBackTurn < recordOf(other).broughtBackTurn;
+    });
+    return found;
+}
+
+void PlacingRecords::broughtBackNoLonger(uint64_t change) {
+    for (auto& [window, entry] : entries)
+        if (entry.record.broughtBackIn == change)
+            entry.record.broughtBackIn = 0;
+}
+
+bool PlacingRecords::movedSinceBroughtBack(const QWidget* window) {
+    Entry* entry = Find(window);
+    if (!entry || entry->record.broughtBackIn == 0)
+        return false;
+    PlacingRecord& record = entry->record;
+    const bool there = window->frameGeometry().topLeft() == record.broughtBackTo;
+    record.seenWhereBroughtBack = record.seenWhereBroughtBack || there;
+    return record.seenWhereBroughtBack && !there;
+}
+
+void PlacingRecords::awaitFrameAt(QWidget* window, std::optional<QPoint> corner) {
+    PlacingRecord& record = EntryOf(window).record;
+    record.frameAwaitedAt = corner;
+    record.framedElsewhere = 0;
+}
+
+void PlacingRecords::frameNowAwaitedAt(QWidget* window, QPoint corner) {
+    EntryOf(window).record.frameAwaitedAt = corner;
+}
+
+int PlacingRecords::seenFramedElsewhere(QWidget* window) {
+    return ++EntryOf(window).record.framedElsewhere;
+}
+
+void PlacingRecords::askedWhereItStands(QWidget* window, std::optional<unsigned int> request) {
+    EntryOf(window).record.whereItStandsAsked = request;
+}
+
 bool PlacingRecords::framed(const QWidget* window) {
     return window->frameGeometry() != window->geometry();
 }
@@ -328,26 +335,4 @@ PlacingRecords::windows(const std::function<bool(const PlacingRecord&)>& which) 
         if (which(entry.record))
             found.push_back(const_cast<QWidget*>(window));
     return found;
-}
-
-void PlacingRecords::whenMapped(std::function<void(QWindow*)> listener) {
-    install();
-    mappedListener = std::move(listener);
-}
-
-void PlacingRecords::whileFrameChanges(QWidget* window, QObject* owner,
-                                       std::function<bool()> watcher) {
-    install();
-    EntryOf(window).frameWatchers.push_back(Watcher{++lastWatcherId, owner, std::move(watcher)});
-}
-
-void PlacingRecords::whenHiddenByTheProgram(QWidget* window, QObject* owner,
-                                            std::function<void()> watcher) {
-    install();
-    EntryOf(window).hideWatchers.push_back(HideWatcher{owner, std::move(watcher), false});
-}
-
-void PlacingRecords::whenHidden(QWidget* window, QObject* owner, std::function<void()> watcher) {
-    install();
-    EntryOf(window).hideWatchers.push_back(HideWatcher{owner, std::move(watcher), true});
 }

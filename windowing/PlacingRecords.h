@@ -108,15 +108,31 @@ struct PlacingRecord {
     // The native window the window manager last mapped, and whether it is mapped now.
     const QWindow* mappedWindow = nullptr;
     bool mapped = false;
+    // Brought back within reach by a change of the screens (numbered by WindowsWithinReach), for
+    // the moment after it: where it was put, in which turn (the largest window first), and
+    // whether it has been seen there since (a move elsewhere after that is the operator's).
+    uint64_t broughtBackIn = 0;
+    uint64_t broughtBackTurn = 0;
+    QPoint broughtBackTo;
+    bool seenWhereBroughtBack = false;
+    // The main window's, while the first placement waits for its frame: where the program put it
+    // unframed (its frame will stand there; none once it was framed before the wait began), and
+    // how often it has been seen framed elsewhere since.
+    std::optional<QPoint> frameAwaitedAt;
+    int framedElsewhere = 0;
+    // The window manager was asked where the window stands (WindowManagerSync) and has not
+    // answered yet: the request's number on the connection to the X server.
+    std::optional<unsigned int> whereItStandsAsked;
 };
 
 // Owns every window's placing record and is the one watcher of the windows' showings, hidings,
 // moves and exposures: a single application event filter feeds the records, and the others that
 // care (the frame kept in step with the window manager, the main window's frame for the first
-// placement, the modal and in-front showings given back) are told by it, in a stated order:
-//   1. a native window mapped anew by the window manager (the mapped listener);
+// placement, the windows brought back within reach, the modal and in-front showings given back,
+// the on-screen keyboards) hear of them from it through WindowEvents, in a stated order:
+//   1. a native window mapped anew by the window manager (WindowEvents::whenMappedAnew);
 //   2. the record's own state: shown, hidden (where it stood noted), a hold kept or ended;
-//   3. the window's own watchers: its frame changing, its hiding by the program.
+//   3. the window's own watchers: its frame changing, its hiding (WindowEvents, per window).
 // Nothing else keeps a window's placing state or installs an event filter for it.
 class PlacingRecords {
 public:
@@ -151,6 +167,29 @@ public:
     static void noteStoodAt(QWidget* window, QPoint corner);
     static void markPlacedOnAGuess(QWidget* window, bool onAGuess);
 
+    // The program brought the window back within reach at `corner` (moved it there with moveTo)
+    // after the change of the screens `change` (not 0), or placed it once more for that change:
+    // followed for the moment after it, as one of that change's windows.
+    static void broughtBack(QWidget* window, QPoint corner, uint64_t change);
+    // The windows brought back after `change`, in the turn they were brought back.
+    static std::vector<QWidget*> broughtBackAfter(uint64_t change);
+    // The moment after `change` is over: its windows are followed no longer.
+    static void broughtBackNoLonger(uint64_t change);
+    // The operator has moved the window since the program brought it back: once seen where it
+    // was put (noted as the window is looked at), it stands elsewhere.
+    static bool movedSinceBroughtBack(const QWidget* window);
+
+    // The window's frame is awaited at `corner` (where the program put it, unframed), or, none,
+    // anywhere; not yet seen framed elsewhere.
+    static void awaitFrameAt(QWidget* window, std::optional<QPoint> corner);
+    // Still unframed, the window stands at `corner`: its frame is awaited there now.
+    static void frameNowAwaitedAt(QWidget* window, QPoint corner);
+    // The window was seen framed away from where its frame is awaited once more; how often so far.
+    static int seenFramedElsewhere(QWidget* window);
+    // The window manager was asked where the window stands by the request `request`, or, none,
+    // has answered.
+    static void askedWhereItStands(QWidget* window, std::optional<unsigned int> request);
+
     // The window manager has given the window a frame (or the widget knows of it): its frame
     // differs from its client area.
     static bool framed(const QWidget* window);
@@ -159,17 +198,4 @@ public:
 
     // The windows whose record satisfies `which`, in no particular order.
     static std::vector<QWidget*> windows(const std::function<bool(const PlacingRecord&)>& which);
-
-    // Told of each native window the window manager maps anew (exposed after being unmapped),
-    // once per mapping. One listener; nullptr removes it.
-    static void whenMapped(std::function<void(QWindow*)> listener);
-    // Told of each move, resize, showing or state change of the window, until it answers false
-    // or `owner` goes.
-    static void whileFrameChanges(QWidget* window, QObject* owner, std::function<bool()> watcher);
-    // Told each time the program hides the window (not a minimize), while `owner` lives.
-    static void whenHiddenByTheProgram(QWidget* window, QObject* owner,
-                                       std::function<void()> watcher);
-    // Told each time the window is hidden, by the program or by the operator's minimizing, while
-    // `owner` lives.
-    static void whenHidden(QWidget* window, QObject* owner, std::function<void()> watcher);
 };

@@ -1,6 +1,7 @@
 #include "windowing/WindowManagerSync.h"
 
 #include "windowing/PlacingRecords.h"
+#include "windowing/WindowEvents.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -15,7 +16,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <vector>
 
 namespace {
@@ -130,13 +130,18 @@ public:
         const uint8_t kind = event->response_type & 0x7f;
         if (kind == XCB_CONFIGURE_NOTIFY) {
             const auto* configure = static_cast<const xcb_configure_notify_event_t*>(message);
-            const auto asked = asked_.find(configure->window);
-            // A notice sent once the request was handled (sequence numbers wrap at 16 bits):
-            // the answer, or a move the window manager made since.
-            if (asked != asked_.end() &&
-                uint16_t(event->sequence - uint16_t(asked->second)) < 0x8000) {
-                asked_.erase(asked);
-                takeTheFrameLater(configure->window, false);
+            for (QWidget* window : PlacingRecords::windows([](const PlacingRecord& record) {
+                     return record.whereItStandsAsked.has_value();
+                 })) {
+                // A notice sent once the request was handled (sequence numbers wrap at 16 bits):
+                // the answer, or a move the window manager made since.
+                if (window->internalWinId() == configure->window &&
+                    uint16_t(event->sequence -
+                             uint16_t(*PlacingRecords::recordOf(window).whereItStandsAsked)) <
+                        0x8000) {
+                    PlacingRecords::askedWhereItStands(window, std::nullopt);
+                    takeTheFrameLater(configure->window, false);
+                }
             }
             return false;
         }
@@ -197,10 +202,14 @@ private:
     void takeTheFrame(QWindow* window, bool mayAsk) {
         if (TakeTheFrame(connection_, window) || !mayAsk)
             return;
+        QWidget* widget = PlacingRecords::widgetOf(window);
+        if (!widget)
+            return;
         const xcb_window_t id = xcb_window_t(window->winId());
         const uint32_t noBorder[] = {0};
-        asked_[id] = xcb_configure_window(connection_, id, XCB_CONFIG_WINDOW_BORDER_WIDTH, noBorder)
-                         .sequence;
+        PlacingRecords::askedWhereItStands(
+            widget, xcb_configure_window(connection_, id, XCB_CONFIG_WINDOW_BORDER_WIDTH, noBorder)
+                        .sequence);
         xcb_flush(connection_);
     }
 
@@ -242,8 +251,6 @@ private:
 
     xcb_connection_t* connection_;
     xcb_atom_t frameExtents_, wmState_, above_, staysOnTop_, workArea_, currentDesktop_;
-    // The windows the window manager was asked about, with the request's sequence number.
-    std::map<xcb_window_t, unsigned int> asked_;
 };
 
 // The first `count` cardinals of the root window's property `atom`; fewer when it holds fewer.
@@ -275,7 +282,7 @@ void WindowManagerSync::install() {
     auto* sync = new Sync(connection);
     sync->setParent(qApp);
     qApp->installNativeEventFilter(sync);
-    PlacingRecords::whenMapped([sync](QWindow* window) { sync->mapped(window); });
+    WindowEvents::whenMappedAnew([sync](QWindow* window) { sync->mapped(window); });
 }
 
 bool WindowManagerSync::startOperatorsDrag(QWindow* window, QPoint pressedAt, Qt::Edges edges) {

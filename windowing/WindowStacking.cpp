@@ -1,6 +1,7 @@
 #include "windowing/WindowStacking.h"
 
 #include "windowing/PlacingRecords.h"
+#include "windowing/WindowEvents.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -56,7 +57,7 @@ public:
     explicit ModalShowing(QWidget* window) : QObject(window), window_(window) {
         setObjectName(QStringLiteral("ModalShowing"));
         // At once, not later: a command may show the window again, not modally, right after.
-        PlacingRecords::whenHiddenByTheProgram(window, this, [this] {
+        WindowEvents::whenHiddenByTheProgram(window, this, [this] {
             if (active_ && !beginning_)
                 end();
         });
@@ -135,7 +136,7 @@ public:
     explicit InFrontShowing(QWidget* window) : QObject(window), window_(window) {
         setObjectName(QStringLiteral("InFrontShowing"));
         // A minimised window keeps it for when it comes back.
-        PlacingRecords::whenHiddenByTheProgram(window, this, [this] {
+        WindowEvents::whenHiddenByTheProgram(window, this, [this] {
             if (!addedOnTop_ || changing_)
                 return;
             addedOnTop_ = false;

@@ -3,6 +3,7 @@
 #include "windowing/FormState.h"
 #include "windowing/PlacingRecords.h"
 #include "windowing/ScreenPlaces.h"
+#include "windowing/WindowEvents.h"
 #include "windowing/WindowManagerSync.h"
 
 #include <QApplication>
@@ -51,13 +52,8 @@ private:
 };
 
 QPointer<ScreenChanges> changes;
-
-// A window a change of the screens put somewhere, and whether it has been seen there since.
-struct BroughtBack {
-    QPointer<QWidget> window;
-    QPoint placedAt;
-    bool arrived = false;
-};
+// Numbers the changes the windows were brought back after, each followed for a moment.
+uint64_t lastChange = 0;
 
 bool Placeable(const QWidget* window) {
     return window->isWindow() && window->isVisible() && !window->isMinimized() &&
@@ -96,22 +92,26 @@ void WindowsWithinReach::bringBack(const std::vector<QRect>& areas) {
     });
     if (mainWindow && Placeable(mainWindow))
         windows.insert(windows.begin(), mainWindow);
-    std::vector<BroughtBack> broughtBack;
+    const uint64_t change = ++lastChange;
+    bool anyBroughtBack = false;
     for (QWidget* window : windows) {
         const QPoint stands = window->frameGeometry().topLeft();
         if (std::optional<QPoint> corner =
                 BackWithinReach(FrameAt(window, stands), TitleBarAt(window, stands), areas)) {
             if (window != mainWindow) {
                 corner = ClearPlaceNear(window, *corner, areas);
-                broughtBack.push_back(BroughtBack{window, *corner, false});
+                PlacingRecords::broughtBack(window, *corner, change);
+                anyBroughtBack = true;
             }
             PlacingRecords::moveTo(window, *corner);
         }
         if (window == mainWindow)
             KeepWhollyOnItsScreen(window, areas);
     }
-    if (!mainWindow || broughtBack.empty())
+    if (!mainWindow || !anyBroughtBack) {
+        PlacingRecords::broughtBackNoLonger(change);
         return;
+    }
     // The main window stands where it was put only once the window manager has moved it, and
     // the others were placed clear of it where it stood before: once it stands, a window
     // brought back that lies on its controls after all is placed again, unless the operator
@@ -119,19 +119,17 @@ void WindowsWithinReach::bringBack(const std::vector<QRect>& areas) {
     // operator's.
     auto* moment = new QObject(mainWindow);
     QTimer::singleShot(AfterTheChangeMs, moment, &QObject::deleteLater);
-    PlacingRecords::whileFrameChanges(mainWindow, moment, [broughtBack, areas]() mutable {
-        for (BroughtBack& each : broughtBack) {
-            if (!each.window || !each.window->isVisible())
+    QObject::connect(moment, &QObject::destroyed,
+                     [change] { PlacingRecords::broughtBackNoLonger(change); });
+    WindowEvents::whileFrameChanges(mainWindow, moment, [change, areas] {
+        for (QWidget* window : PlacingRecords::broughtBackAfter(change)) {
+            if (!window->isVisible() || PlacingRecords::movedSinceBroughtBack(window))
                 continue;
-            // Once seen where it was put, a move elsewhere is the operator's.
-            const bool there = each.window->frameGeometry().topLeft() == each.placedAt;
-            each.arrived = each.arrived || there;
-            if (each.arrived && !there)
-                continue;
-            const QPoint corner = ClearPlaceNear(each.window, each.placedAt, areas);
-            if (corner != each.placedAt) {
-                each = BroughtBack{each.window, corner, false};
-                PlacingRecords::moveTo(each.window, corner);
+            const QPoint placedAt = PlacingRecords::recordOf(window).broughtBackTo;
+            const QPoint corner = ClearPlaceNear(window, placedAt, areas);
+            if (corner != placedAt) {
+                PlacingRecords::broughtBack(window, corner, change);
+                PlacingRecords::moveTo(window, corner);
             }
         }
         return true;

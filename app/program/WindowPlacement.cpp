@@ -7,6 +7,7 @@
 #include "windowing/FormState.h"
 #include "windowing/PlacingRecords.h"
 #include "windowing/ScreenPlaces.h"
+#include "windowing/WindowEvents.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -141,20 +142,21 @@ void NoMoreGuesses() {
 class MainWindowFrameWatch final : public QObject {
 public:
     MainWindowFrameWatch() {
-        if (!MainWindowFramed())
-            asked = Main()->pos();
+        PlacingRecords::awaitFrameAt(Main(), MainWindowFramed() ? std::nullopt
+                                                                : std::optional(Main()->pos()));
     }
 
     // Told of each change of the main window's frame; false once the watch is over.
     bool frameChanged() {
         // Unframed, the window stands where the program put it: there its frame will stand.
         if (!MainWindowFramed()) {
-            asked = Main()->pos();
+            PlacingRecords::frameNowAwaitedAt(Main(), Main()->pos());
             return true;
         }
-        const bool arrived = !asked || Main()->frameGeometry().topLeft() == *asked ||
+        const std::optional<QPoint> awaitedAt = PlacingRecords::recordOf(Main()).frameAwaitedAt;
+        const bool arrived = !awaitedAt || Main()->frameGeometry().topLeft() == *awaitedAt ||
                              Main()->isMaximized() || Main()->isFullScreen() ||
-                             ++framedSteps >= MaxFramedSteps;
+                             PlacingRecords::seenFramedElsewhere(Main()) >= MaxFramedSteps;
         // After the event: the move that tells of the frame is being handled.
         QTimer::singleShot(0, Main(), [arrived] {
             if (arrived) {
@@ -173,8 +175,6 @@ public:
 private:
     // A window manager that puts the main window elsewhere than asked ends the watch too.
     static constexpr int MaxFramedSteps = 20;
-    std::optional<QPoint> asked;
-    int framedSteps = 0;
 };
 
 void WatchForTheMainWindowsFrame() {
@@ -183,7 +183,7 @@ void WatchForTheMainWindowsFrame() {
     auto* watch = new MainWindowFrameWatch;
     watch->setParent(Main());
     frameWatch = watch;
-    PlacingRecords::whileFrameChanges(Main(), watch, [watch] { return watch->frameChanged(); });
+    WindowEvents::whileFrameChanges(Main(), watch, [watch] { return watch->frameChanged(); });
 }
 
 std::optional<QPoint> FirstPlaceOf(QWidget* form) {

@@ -2,7 +2,7 @@
 
 #include "app/widgets/DesignedColours.h"
 
-#include "windowing/PlacingRecords.h"
+#include "windowing/WindowEvents.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -77,7 +77,7 @@ public:
     explicit KeyboardWindowWatch(QWidget* panel) : QObject(panel), panel_(panel) {
         if (QWidget* owner = panel->parentWidget()) {
             owner_ = owner->window();
-            PlacingRecords::whenHidden(owner_, this, [panel] { panel->hide(); });
+            WindowEvents::whenHidden(owner_, this, [panel] { panel->hide(); });
         }
     }
 
@@ -93,7 +93,7 @@ public:
         if (field_ && field_ != owner_) {
             fieldWatch_ = new QObject(this);
             QWidget* panel = panel_;
-            PlacingRecords::whenHidden(field_, fieldWatch_, [panel] { panel->hide(); });
+            WindowEvents::whenHidden(field_, fieldWatch_, [panel] { panel->hide(); });
         }
     }
 

@@ -95,4 +95,40 @@ TEST(PlacingRecordsTest, AWindowShownHiddenAndPutBackGoesThroughTheTable) {
     EXPECT_EQ(PlacingRecords::recordOf(&window).heldAt, QPoint(40, 50));
 }
 
+// The windows a change of the screens brought back are its own, in the turn they were brought
+// back, until its moment ends; one seen where it was put and then elsewhere was moved by the
+// operator, while one not yet seen there was not.
+TEST(PlacingRecordsTest, AWindowBroughtBackIsTheOperatorsOnceSeenThereAndThenElsewhere) {
+    PlacingRecords::install();
+    QWidget large, small;
+    for (QWidget* window : {&large, &small}) {
+        window->resize(200, 100);
+        window->show();
+    }
+    ASSERT_TRUE(WaitUntil([&] { return large.isVisible() && small.isVisible(); }));
+    const auto broughtBack = [](QWidget* window, QPoint corner, uint64_t change) {
+        PlacingRecords::moveTo(window, corner);
+        PlacingRecords::broughtBack(window, corner, change);
+    };
+    broughtBack(&large, QPoint(300, 200), 41);
+    broughtBack(&small, QPoint(100, 60), 41);
+    // Placed once more for the same change, it keeps its turn.
+    broughtBack(&large, QPoint(320, 200), 41);
+    EXPECT_EQ(PlacingRecords::broughtBackAfter(41), (std::vector<QWidget*>{&large, &small}));
+    EXPECT_TRUE(PlacingRecords::broughtBackAfter(42).empty());
+
+    ASSERT_TRUE(WaitUntil([&] { return large.frameGeometry().topLeft() == QPoint(320, 200); }));
+    EXPECT_FALSE(PlacingRecords::movedSinceBroughtBack(&large));
+    PlacingRecords::moveTo(&large, QPoint(500, 300));
+    ASSERT_TRUE(WaitUntil([&] { return large.frameGeometry().topLeft() == QPoint(500, 300); }));
+    EXPECT_TRUE(PlacingRecords::movedSinceBroughtBack(&large));
+    // Never looked at where it was put, elsewhere it is still the program's to place.
+    PlacingRecords::broughtBack(&small, QPoint(700, 400), 41);
+    EXPECT_FALSE(PlacingRecords::movedSinceBroughtBack(&small));
+
+    PlacingRecords::broughtBackNoLonger(41);
+    EXPECT_TRUE(PlacingRecords::broughtBackAfter(41).empty());
+    EXPECT_FALSE(PlacingRecords::movedSinceBroughtBack(&large));
+}
+
 } // namespace
