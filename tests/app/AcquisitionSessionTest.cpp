@@ -308,10 +308,22 @@ TEST_F(Session, ASoundingThatCameBeforeStopIsHandledBeforeThePortsClose) {
     if (HasFatalFailure())
         return;
     const size_t before = windows.sounderLines.size();
-    ASSERT_TRUE(echoSounder.write("$SDDBT,32.8,f,10.0,M,5.4,F\r\n"));
-    // The bytes wait at the port; the event loop does not run before Stop.
-    pollfd waiting{sounder.Handle->descriptor(), POLLIN, 0};
-    ASSERT_EQ(::poll(&waiting, 1, 10000), 1);
+    const std::string sounding = "$SDDBT,32.8,f,10.0,M,5.4,F\r\n";
+    ASSERT_TRUE(echoSounder.write(sounding));
+    // The bytes wait at the port or in what its reader took (the sounder's port opened second:
+    // the arrivals' second source); the event loop does not run before Stop.
+    const auto cameIn = [&] {
+        pollfd waiting{sounder.Handle->descriptor(), POLLIN, 0};
+        return ::poll(&waiting, 1, 0) == 1 ||
+               sounder.Arrivals->Queue()->pushedBytes(1) >= sounding.size();
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // Once seen, they may be between the port and the queue, in the reader's hands: Stop has it
+    // finish.
+    bool came = false;
+    while (!(came = cameIn()) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_TRUE(came);
     session->Stop();
     EXPECT_EQ(windows.sounderLines.size(), before + 1);
     EXPECT_EQ(session->Core().SoundingsLogged() + session->Core().SoundingsNotLogged(), 1u);
