@@ -8,7 +8,9 @@
 // empty map and once with a day's track (864,000 fixes at the navigation settings' distance)
 // laid around the vessel, and once more with the day's track and the realtime window and the
 // echogram open beside the map; each with the map following the vessel, as the program starts,
-// and again with the map standing still.
+// and again with the map standing still. A single run of either swings by several times on a
+// shared machine, so the session is also run beside the idle program in five alternating
+// rounds, and the ratio of their medians is the figure to compare.
 //
 // SESSION_SECONDS (default 60) sets the wall time of each run; the rates are never compressed,
 // since the figure is CPU per second of a real survey.
@@ -43,10 +45,13 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -178,77 +183,121 @@ void LayADaysTrackAroundTheVessel() {
     DaySurvey::LayTrack(*FNav->fcad, TrackSettingsOf(Navset->Settings()), east0, north0);
 }
 
-// Args: 0 an empty map, 1 a day's track on it, 2 the day's track with the realtime window and
-// the echogram open; the map following the vessel (1, as the program starts) or not (0). A map
-// that follows pans at every tick, and every pixel of it may move.
+// What one run measured: CPU as a percentage of one core over its wall time, and what shows
+// that the run really surveyed and painted.
+struct SessionRun {
+    double cpu = 0, wall = 0, players = 0;
+    double logged = 0, notLogged = 0, gnssLines = 0, sounderLines = 0, projected = 0;
+    double mapPaints = 0, realtimePaints = 0, echogramPaints = 0, shapes = 0;
+    std::string error;
+    double Percent() const { return wall > 0 ? 100.0 * cpu / wall : 0; }
+};
+
+// Args of a session: 0 an empty map, 1 a day's track on it, 2 the day's track with the realtime
+// window and the echogram open; the map following the vessel (as the program starts) or not.
+// A map that follows pans at every tick, and every pixel of it may move.
+SessionRun RunSession(int daysTrack, bool following, int seconds) {
+    SessionRun run;
+    PseudoTerminal receiver, sounder;
+    WriteSessionSettings(receiver, sounder);
+    CreateApplicationWindows();
+    ShowMainWindow();
+    MapPaintCounter paints;
+    FNav->fcad->installEventFilter(&paints);
+    FillDevicePages();
+    FollowVessel = following;
+    FNav->Realtime->click();
+    QApplication::processEvents();
+    if (!FNav->Acquisition->Running() || !FNav->ZGPS1->Connected || !FNav->ZSENSOR->Connected) {
+        run.error = "Start did not open both ports";
+        DestroyApplicationWindows();
+        return run;
+    }
+    // Counted on their way in, so a run that logged nothing shows where the lines stopped.
+    int gnssLines = 0, sounderLines = 0;
+    const auto countInto = [](int& count, TTavrinSerialGPS::TNmeaLineEvent handler) {
+        return [&count, handler](QObject* sender, const std::string& line) {
+            ++count;
+            handler(sender, line);
+        };
+    };
+    FNav->ZGPS1->OnNewCommand = countInto(gnssLines, FNav->ZGPS1->OnNewCommand);
+    FNav->ZSENSOR->OnNewCommand = countInto(sounderLines, FNav->ZSENSOR->OnNewCommand);
+    DevicePlayer gnss(receiver, DeviceScript::demoGnss(20 * 600), 50);
+    DevicePlayer echo(sounder, DeviceScript::demoSounder(10 * 600), 100);
+    if (daysTrack >= 1)
+        LayADaysTrackAroundTheVessel();
+    MapPaintCounter realtimePaints, echogramPaints;
+    if (daysTrack == 2) {
+        fRealtime->show();
+        fWaterfal->show();
+        QApplication::processEvents();
+        for (QWidget* widget : fRealtime->findChildren<QWidget*>())
+            widget->installEventFilter(&realtimePaints);
+        fRealtime->installEventFilter(&realtimePaints);
+        fWaterfal->installEventFilter(&echogramPaints);
+    }
+    const uint64_t loggedBefore = FNav->Acquisition->Core().SoundingsLogged();
+
+    const double cpu0 = CpuSeconds(RUSAGE_SELF);
+    const double wall0 = WallSeconds();
+    RunEventLoopFor(seconds);
+    run.wall = WallSeconds() - wall0;
+    run.players = gnss.Stop() + echo.Stop();
+    run.cpu = CpuSeconds(RUSAGE_SELF) - cpu0 - run.players;
+
+    run.logged = double(FNav->Acquisition->Core().SoundingsLogged() - loggedBefore);
+    run.notLogged = double(FNav->Acquisition->Core().SoundingsNotLogged());
+    run.gnssLines = gnssLines;
+    run.sounderLines = sounderLines;
+    run.projected = FNav->Acquisition->Core().Position.Projected;
+    run.mapPaints = paints.paints;
+    run.realtimePaints = realtimePaints.paints;
+    run.echogramPaints = echogramPaints.paints;
+    run.shapes = double(FNav->fcad->Shapes.size());
+    FNav->Realtime->click();
+    QApplication::processEvents();
+    DestroyApplicationWindows();
+    return run;
+}
+
+// Peer: the same windows shown for the same time, nothing started.
+SessionRun RunIdle(int seconds) {
+    SessionRun run;
+    CreateApplicationWindows();
+    ShowMainWindow();
+    MapPaintCounter paints;
+    FNav->fcad->installEventFilter(&paints);
+    const double cpu0 = CpuSeconds(RUSAGE_SELF);
+    const double wall0 = WallSeconds();
+    RunEventLoopFor(seconds);
+    run.wall = WallSeconds() - wall0;
+    run.cpu = CpuSeconds(RUSAGE_SELF) - cpu0;
+    run.mapPaints = paints.paints;
+    DestroyApplicationWindows();
+    return run;
+}
+
 void BM_SurveySessionCpuAtRealRates(benchmark::State& state) {
     const int seconds = SessionSeconds();
     for (auto _ : state) {
-        PseudoTerminal receiver, sounder;
-        WriteSessionSettings(receiver, sounder);
-        CreateApplicationWindows();
-        ShowMainWindow();
-        MapPaintCounter paints;
-        FNav->fcad->installEventFilter(&paints);
-        FillDevicePages();
-        FollowVessel = state.range(1) != 0;
-        FNav->Realtime->click();
-        QApplication::processEvents();
-        if (!FNav->Acquisition->Running() || !FNav->ZGPS1->Connected || !FNav->ZSENSOR->Connected) {
-            state.SkipWithError("Start did not open both ports");
-            DestroyApplicationWindows();
+        const SessionRun run = RunSession(int(state.range(0)), state.range(1) != 0, seconds);
+        if (!run.error.empty()) {
+            state.SkipWithError(run.error.c_str());
             return;
         }
-        // Counted on their way in, so a run that logged nothing shows where the lines stopped.
-        int gnssLines = 0, sounderLines = 0;
-        const auto countInto = [](int& count, TTavrinSerialGPS::TNmeaLineEvent handler) {
-            return [&count, handler](QObject* sender, const std::string& line) {
-                ++count;
-                handler(sender, line);
-            };
-        };
-        FNav->ZGPS1->OnNewCommand = countInto(gnssLines, FNav->ZGPS1->OnNewCommand);
-        FNav->ZSENSOR->OnNewCommand = countInto(sounderLines, FNav->ZSENSOR->OnNewCommand);
-        DevicePlayer gnss(receiver, DeviceScript::demoGnss(20 * 600), 50);
-        DevicePlayer echo(sounder, DeviceScript::demoSounder(10 * 600), 100);
-        if (state.range(0) >= 1)
-            LayADaysTrackAroundTheVessel();
-        MapPaintCounter realtimePaints, echogramPaints;
-        if (state.range(0) == 2) {
-            fRealtime->show();
-            fWaterfal->show();
-            QApplication::processEvents();
-            for (QWidget* widget : fRealtime->findChildren<QWidget*>())
-                widget->installEventFilter(&realtimePaints);
-            fRealtime->installEventFilter(&realtimePaints);
-            fWaterfal->installEventFilter(&echogramPaints);
-        }
-        const uint64_t loggedBefore = FNav->Acquisition->Core().SoundingsLogged();
-
-        const double cpu0 = CpuSeconds(RUSAGE_SELF);
-        const double wall0 = WallSeconds();
-        RunEventLoopFor(seconds);
-        const double wall = WallSeconds() - wall0;
-        const double players = gnss.Stop() + echo.Stop();
-        const double cpu = CpuSeconds(RUSAGE_SELF) - cpu0 - players;
-
-        state.counters["soundings_logged"] =
-            double(FNav->Acquisition->Core().SoundingsLogged() - loggedBefore);
-        state.counters["gnss_lines"] = gnssLines;
-        state.counters["sounder_lines"] = sounderLines;
-        state.counters["soundings_not_logged"] =
-            double(FNav->Acquisition->Core().SoundingsNotLogged());
-        state.counters["position_projected"] = FNav->Acquisition->Core().Position.Projected;
-        state.counters["map_paints"] = paints.paints;
-        state.counters["map_paints_per_min"] = paints.paints * 60.0 / wall;
-        state.counters["realtime_paints_per_min"] = realtimePaints.paints * 60.0 / wall;
-        state.counters["echogram_paints_per_min"] = echogramPaints.paints * 60.0 / wall;
-        state.counters["track_shapes"] = double(FNav->fcad->Shapes.size());
-        state.counters["players_cpu_s"] = players;
-        ReportCpu(state, cpu, wall);
-        FNav->Realtime->click();
-        QApplication::processEvents();
-        DestroyApplicationWindows();
+        state.counters["soundings_logged"] = run.logged;
+        state.counters["gnss_lines"] = run.gnssLines;
+        state.counters["sounder_lines"] = run.sounderLines;
+        state.counters["soundings_not_logged"] = run.notLogged;
+        state.counters["position_projected"] = run.projected;
+        state.counters["map_paints"] = run.mapPaints;
+        state.counters["map_paints_per_min"] = run.mapPaints * 60.0 / run.wall;
+        state.counters["realtime_paints_per_min"] = run.realtimePaints * 60.0 / run.wall;
+        state.counters["echogram_paints_per_min"] = run.echogramPaints * 60.0 / run.wall;
+        state.counters["track_shapes"] = run.shapes;
+        state.counters["players_cpu_s"] = run.players;
+        ReportCpu(state, run.cpu, run.wall);
     }
 }
 BENCHMARK(BM_SurveySessionCpuAtRealRates)
@@ -257,25 +306,60 @@ BENCHMARK(BM_SurveySessionCpuAtRealRates)
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 
-// Peer: the same windows shown for the same time, nothing started.
 void BM_IdleProgramCpuSameTime(benchmark::State& state) {
     const int seconds = SessionSeconds();
     for (auto _ : state) {
-        CreateApplicationWindows();
-        ShowMainWindow();
-        MapPaintCounter paints;
-        FNav->fcad->installEventFilter(&paints);
-        const double cpu0 = CpuSeconds(RUSAGE_SELF);
-        const double wall0 = WallSeconds();
-        RunEventLoopFor(seconds);
-        const double wall = WallSeconds() - wall0;
-        const double cpu = CpuSeconds(RUSAGE_SELF) - cpu0;
-        state.counters["map_paints"] = paints.paints;
-        ReportCpu(state, cpu, wall);
-        DestroyApplicationWindows();
+        const SessionRun run = RunIdle(seconds);
+        state.counters["map_paints"] = run.mapPaints;
+        ReportCpu(state, run.cpu, run.wall);
     }
 }
 BENCHMARK(BM_IdleProgramCpuSameTime)->Unit(benchmark::kSecond)->Iterations(1);
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The session beside the idle program in five alternating rounds, the order swapped every
+// round (run it pinned to one core: taskset -c N): the median CPU of each and their ratio. A
+// single run of either swings by several times on a shared machine; the ratio of medians is
+// the figure to compare.
+void BM_SurveySessionBesideIdle(benchmark::State& state) {
+    constexpr int Rounds = 5;
+    const int seconds = SessionSeconds();
+    std::vector<double> session, idle;
+    for (auto _ : state) {
+        for (int round = 0; round < Rounds; ++round) {
+            for (int turn = 0; turn < 2; ++turn) {
+                if ((round + turn) % 2 == 0) {
+                    const SessionRun run =
+                        RunSession(int(state.range(0)), state.range(1) != 0, seconds);
+                    if (!run.error.empty()) {
+                        state.SkipWithError(run.error.c_str());
+                        return;
+                    }
+                    session.push_back(run.Percent());
+                } else {
+                    idle.push_back(RunIdle(seconds).Percent());
+                }
+            }
+        }
+    }
+    state.counters["session_percent"] = Median(session);
+    state.counters["idle_percent"] = Median(idle);
+    state.counters["session_over_idle"] = Median(session) / std::max(Median(idle), 1e-9);
+    state.counters["session_min_percent"] = *std::min_element(session.begin(), session.end());
+    state.counters["session_max_percent"] = *std::max_element(session.begin(), session.end());
+    state.counters["idle_min_percent"] = *std::min_element(idle.begin(), idle.end());
+    state.counters["idle_max_percent"] = *std::max_element(idle.begin(), idle.end());
+}
+BENCHMARK(BM_SurveySessionBesideIdle)
+    ->ArgNames({"days_track", "following"})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 } // namespace
 
