@@ -14,7 +14,7 @@ SerialReader::SerialReader(std::shared_ptr<SerialChannel> channel,
                            std::shared_ptr<SerialArrivalQueue> queue, int source, uint64_t session,
                            int spacingMs)
     : channel_(std::move(channel)), queue_(std::move(queue)), source_(source), session_(session),
-      spacingMs_(spacingMs < 0 ? 0 : spacingMs) {
+      spacingMs_(spacingMs < 0 ? 0 : spacingMs), readBuffer_(ReadCapacity) {
     wakeDescriptor_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wakeDescriptor_ < 0 || !channel_ || !queue_) {
         ended_ = true;
@@ -62,15 +62,13 @@ bool SerialReader::catchUp(int timeoutMs) {
 }
 
 bool SerialReader::readAll() {
-    std::string buffer;
     for (;;) {
-        buffer.resize(ReadCapacity);
-        const auto result = SerialPort::read(*channel_, buffer.data(), buffer.size());
+        const auto result = SerialPort::read(*channel_, readBuffer_.data(), readBuffer_.size());
         switch (result.status) {
         case SerialPort::ReadStatus::Data:
-            buffer.resize(result.size);
-            queue_->push(source_, session_, std::move(buffer));
-            buffer = std::string();
+            // A copy of the bytes read alone: the queue's bound counts what each arrival holds,
+            // and a few bytes must not hold the whole read's room.
+            queue_->push(source_, session_, std::string(readBuffer_.data(), result.size));
             if (result.size < ReadCapacity)
                 return true;
             break; // a full read: more may wait

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 // Reads one open serial port on a thread of its own, so that a busy user-interface thread never
 // leaves the device's bytes waiting in the kernel, whose queue is small and drops when full. The
@@ -53,7 +54,8 @@ private:
     int source_;
     uint64_t session_;
     int spacingMs_;
-    int wakeDescriptor_ = -1; // an eventfd: the thread's poll wakes on it
+    std::vector<char> readBuffer_; // the room of one read, used by every read
+    int wakeDescriptor_ = -1;      // an eventfd: the thread's poll wakes on it
     std::atomic<bool> stopping_{false};
     std::atomic<bool> ended_{false};
     std::mutex mutex_;

@@ -114,6 +114,29 @@ TEST(SerialReader, AReaderWaitingForBytesStopsAtOnceAndADeviceThatGoesIsQueuedAs
     }()) << "the reader ends with its device";
 }
 
+TEST(SerialReader, SmallReadsTakeOnlyTheirOwnRoomInTheQueue) {
+    // Room for a few hundred short lines, but for less than one whole read's capacity.
+    constexpr size_t limit = 200 * (sizeof(SerialArrival) + 64);
+    static_assert(limit < SerialReader::ReadCapacity);
+    auto queue = std::make_shared<SerialArrivalQueue>(limit);
+    PipeDevice receiver;
+    const int source = queue->addSource();
+    SerialReader reader(receiver.channel, queue, source, 1, 1);
+    ASSERT_TRUE(reader.started());
+    std::string sent;
+    for (int i = 0; i < 100; ++i) {
+        const std::string line = "$GPGGA," + std::to_string(i) + "\r\n";
+        ASSERT_TRUE(receiver.send(line));
+        ASSERT_TRUE(reader.catchUp());
+        sent += line;
+    }
+    EXPECT_EQ(queue->droppedLines(source), 0u);
+    std::string received;
+    for (const SerialArrival& arrival : queue->take())
+        received += arrival.bytes;
+    EXPECT_EQ(received, sent);
+}
+
 TEST(SerialArrivalQueue, PastItsBoundTheOldestAreDroppedCountedByLinesAndALossIsKept) {
     SerialArrivalQueue queue(4 * (sizeof(SerialArrival) + 64));
     const int a = queue.addSource(), b = queue.addSource();
