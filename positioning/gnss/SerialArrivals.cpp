@@ -3,6 +3,7 @@
 #include "positioning/gnss/TavrinSerialGPS.h"
 
 #include <QMetaObject>
+#include <QScopeGuard>
 
 SerialArrivals::SerialArrivals(size_t limit) : queue_(std::make_shared<SerialArrivalQueue>(limit)) {
     // One wake-up for whatever the readers queue until it is taken.
@@ -27,10 +28,7 @@ void SerialArrivals::HandleWaiting() {
     if (handling_)
         return;
     handling_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{handling_};
+    const auto reset = qScopeGuard([this] { handling_ = false; });
     for (;;) {
         std::deque<SerialArrival> batch = queue_->take();
         for (size_t source = 0; source < ports_.size(); ++source)

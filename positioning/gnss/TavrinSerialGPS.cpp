@@ -8,6 +8,7 @@
 #include "platform/SystemErrorText.h"
 #include "positioning/gnss/SerialArrivals.h"
 
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -307,10 +308,7 @@ void TTavrinSerialGPS::ProcessLines() {
     if (processing_)
         return;
     processing_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{processing_};
+    const auto reset = qScopeGuard([this] { processing_ = false; });
 
     // A port that keeps NUL bytes hands on every other byte too: a NUL or a stray byte at the
     // end of "$SDDBT,16.40,f,8.10" may stand for the digit that made it 8.105, so its reader
