@@ -226,7 +226,7 @@ bool TTavrinSerialGPS::WriteLine(const std::string& Text) {
 }
 
 void TTavrinSerialGPS::PollPort() {
-    CatchUpReader();
+    // The arrivals have every port's reader catch up, this one's among them.
     if (Arrivals)
         Arrivals->CatchUpAndHandle();
 }
