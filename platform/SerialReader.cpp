@@ -120,13 +120,9 @@ void SerialReader::run() {
             break;
         const bool deviceReady =
             !pacing && (watched[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
-        if (asked != 0 || deviceReady || (pacing && ready == 0)) {
-            if (pacing && ready == 0 && asked == 0) {
-                // The spacing is over: read only when something came meanwhile.
-                pollfd probe{descriptor, POLLIN, 0};
-                if (::poll(&probe, 1, 0) <= 0 || probe.revents == 0)
-                    continue;
-            }
+        // At the spacing's end the next wait watches the device again, and returns at once when
+        // something came meanwhile.
+        if (asked != 0 || deviceReady) {
             lastRead = Steady::now();
             deviceGone = !readAll();
         }
