@@ -65,6 +65,11 @@ void PlanShapeRange(const ShapeStore& shapes, size_t from, size_t to,
     };
     // The shapes lie scattered over the heap: the walk asks for those a few steps ahead of
     // its turn, so that it does not wait on memory for each one.
+    const auto prefetch = [&](size_t i) {
+        const TTShape* ahead = shapes[i];
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(&ahead->MaxY);
+    };
     const auto consider = [&](size_t i) {
         const TTShape& shape = *shapes[i];
         if (!shape.Visible || !layerShown(shape.LayerId) || !BoundsTouchWindow(shape, view))
@@ -103,21 +108,15 @@ void PlanShapeRange(const ShapeStore& shapes, size_t from, size_t to,
     if (shapes.ShapesNear(from, to, {view.Left, view.Right, view.Bottom, view.Top}, near)) {
         const size_t count = near.size();
         for (size_t k = 0; k < count; ++k) {
-            if (k + PrefetchAhead < count) {
-                const TTShape* ahead = shapes[near[k + PrefetchAhead]];
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(&ahead->MaxY);
-            }
+            if (k + PrefetchAhead < count)
+                prefetch(near[k + PrefetchAhead]);
             consider(near[k]);
         }
         return;
     }
     for (size_t i = from; i < to; ++i) {
-        if (i + PrefetchAhead < to) {
-            const TTShape* ahead = shapes[i + PrefetchAhead];
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(&ahead->MaxY);
-        }
+        if (i + PrefetchAhead < to)
+            prefetch(i + PrefetchAhead);
         consider(i);
     }
 }

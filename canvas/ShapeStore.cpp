@@ -91,6 +91,9 @@ bool ShapeStore::MoveToBack(int32_t id) {
 }
 
 void ShapeStore::BoundsChanged(const TTShape* shape) {
+    // A grid that holds no shape (a small store, or one no frame asked yet) has none to forget.
+    if (Bounds_.Indexed() == 0)
+        return;
     // Comparing pointers from the top, where edited shapes mostly lie, reads no shape.
     for (size_t i = Items_.size(); i-- > 0;)
         if (Items_[i].get() == shape) {

@@ -18,8 +18,6 @@
 
 #include <QFile>
 
-#include <zlib.h>
-
 #include <charconv>
 #include <new>
 #include <vector>

@@ -116,9 +116,7 @@ TouchedTiles TilesFor(const QImage& image) {
 const QString StatusFontName = QStringLiteral("Consolas");
 constexpr int StatusFontPoints = 12;
 const QString HeadingMark = QStringLiteral("THdg:");
-} // namespace
 
-namespace {
 // Grid and every shape on an image filled with the background, in paint order; with `drawn`,
 // where they drew is marked there.
 void PaintGridAndShapes(CanvasModel& model, QImage& image, TextImageCache* textCache,

@@ -52,6 +52,21 @@ Qt::BrushStyle ToQtBrushStyle(uint8_t style) {
     }
 }
 
+// A solid pen of `width` pixels: one pixel wide leaves out its last pixel, so that a chain of
+// lines meets end to start; wider ones are round at their ends and joints.
+QPen LinePen(const QColor& colour, int width) {
+    QPen pen(colour);
+    if (width <= 1) {
+        pen.setWidth(0);
+        pen.setCapStyle(Qt::FlatCap);
+    } else {
+        pen.setWidth(width);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    }
+    return pen;
+}
+
 QRectF ToRect(const PixelBox& box) {
     return QRectF(box.X, box.Y, box.Width, box.Height);
 }
@@ -142,16 +157,7 @@ const QFontMetrics& PaintCanvas::Metrics() {
 QPen PaintCanvas::MakePen() const {
     if (PenStyle_ == PenStyle::Clear)
         return QPen(Qt::NoPen);
-    QPen pen(ColorFromBgr(PenColour_));
-    if (PenWidth_ <= 1) {
-        pen.setWidth(0);
-        // A one-pixel line leaves out its last pixel, so a chain of lines meets end to start.
-        pen.setCapStyle(Qt::FlatCap);
-    } else {
-        pen.setWidth(PenWidth_);
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-    }
+    QPen pen = LinePen(ColorFromBgr(PenColour_), PenWidth_);
     if (PenStyle_ == PenStyle::Dot)
         pen.setStyle(Qt::DotLine);
     return pen;
@@ -184,16 +190,7 @@ void PaintCanvas::Flush() {
         Boxes_.clear();
     }
     if (!Lines_.empty()) {
-        QPen pen(colour);
-        if (BatchLineWidth_ <= 1) {
-            pen.setWidth(0);
-            pen.setCapStyle(Qt::FlatCap);
-        } else {
-            pen.setWidth(BatchLineWidth_);
-            pen.setCapStyle(Qt::RoundCap);
-            pen.setJoinStyle(Qt::RoundJoin);
-        }
-        Painter_.setPen(pen);
+        Painter_.setPen(LinePen(colour, BatchLineWidth_));
         Painter_.drawLines(Lines_.data(), static_cast<int>(Lines_.size()));
         Lines_.clear();
     }

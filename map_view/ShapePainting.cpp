@@ -15,26 +15,12 @@
 
 namespace {
 
-// The window and client every shape of one paint is mapped through.
-struct PaintWindow {
-    double Left;
-    double Right;
-    double Top;
-    double Bottom;
-    int ClientWidth;
-    int ClientHeight;
-
-    ShapePixelMap Map() const {
-        return ShapePixelMap(Left, Right, Top, Bottom, ClientWidth, ClientHeight);
-    }
-};
-
 int ClampPixel(int64_t value) {
     return TruncateToPixel(static_cast<double>(value));
 }
 
-void PaintPoint(const TTPoint& point, PaintCanvas& canvas, const PaintWindow& window) {
-    const TPoint p = window.Map()(point.X, point.Y);
+void PaintPoint(const TTPoint& point, PaintCanvas& canvas, const ShapePixelMap& map) {
+    const TPoint p = map(point.X, point.Y);
     const uint32_t colour = point.DrawColour();
     const PointMarker marker = PointMarkerFor(point.PenWidth);
     switch (marker.Shape) {
@@ -62,16 +48,14 @@ void PaintPoint(const TTPoint& point, PaintCanvas& canvas, const PaintWindow& wi
     }
 }
 
-void PaintLine(const TTLine& line, PaintCanvas& canvas, const PaintWindow& window) {
-    const ShapePixelMap map = window.Map();
+void PaintLine(const TTLine& line, PaintCanvas& canvas, const ShapePixelMap& map) {
     const TPoint a = map(line.X1, line.Y1);
     const TPoint b = map(line.X2, line.Y2);
     canvas.SetPen(line.DrawColour(), line.PenWidth);
     canvas.Line(a.X, a.Y, b.X, b.Y);
 }
 
-void PaintCircle(const TTCircle& circle, PaintCanvas& canvas, const PaintWindow& window) {
-    const ShapePixelMap map = window.Map();
+void PaintCircle(const TTCircle& circle, PaintCanvas& canvas, const ShapePixelMap& map) {
     const TPoint c = map(circle.CenterX, circle.CenterY);
     const int64_t rx = TruncateToPixel(circle.Radius * map.ScaleX);
     const int64_t ry = TruncateToPixel(circle.Radius * map.ScaleY);
@@ -81,8 +65,7 @@ void PaintCircle(const TTCircle& circle, PaintCanvas& canvas, const PaintWindow&
                    ClampPixel(c.Y + ry));
 }
 
-void PaintRectangle(const TTRectangle& rectangle, PaintCanvas& canvas, const PaintWindow& window) {
-    const ShapePixelMap map = window.Map();
+void PaintRectangle(const TTRectangle& rectangle, PaintCanvas& canvas, const ShapePixelMap& map) {
     const TPoint a = map(rectangle.X1, rectangle.Y1);
     const TPoint b = map(rectangle.X2, rectangle.Y2);
     const int l = std::min(a.X, b.X);
@@ -106,8 +89,7 @@ void PaintRectangle(const TTRectangle& rectangle, PaintCanvas& canvas, const Pai
     canvas.FillRect(l, t, r, bottomEdge);
 }
 
-void PaintEllipse(const TTEllipse& ellipse, PaintCanvas& canvas, const PaintWindow& window) {
-    const ShapePixelMap map = window.Map();
+void PaintEllipse(const TTEllipse& ellipse, PaintCanvas& canvas, const ShapePixelMap& map) {
     const TPoint a = map(ellipse.X1, ellipse.Y1);
     const TPoint b = map(ellipse.X2, ellipse.Y2);
     canvas.SetPen(ellipse.DrawColour(), ellipse.PenWidth);
@@ -115,11 +97,12 @@ void PaintEllipse(const TTEllipse& ellipse, PaintCanvas& canvas, const PaintWind
     canvas.Ellipse(a.X, a.Y, b.X, b.Y);
 }
 
-void PaintText(const TTText& text, PaintCanvas& canvas, const PaintWindow& window) {
+void PaintText(const TTText& text, PaintCanvas& canvas, const ShapePixelMap& map, int clientWidth,
+               int clientHeight) {
     if (text.DisplayText.isEmpty())
         return;
-    const TPoint anchor = window.Map()(text.X, text.Y);
-    if (!TextAnchorInReach(anchor.X, anchor.Y, window.ClientWidth, window.ClientHeight))
+    const TPoint anchor = map(text.X, text.Y);
+    if (!TextAnchorInReach(anchor.X, anchor.Y, clientWidth, clientHeight))
         return;
     canvas.SetFont(text.FontName, TextPointSize(text.Height), text.Bold, text.Italic);
     canvas.SetFontColour(TextDrawColour(text.DrawColour(), text.Selected, canvas.Background()));
@@ -132,12 +115,11 @@ void PaintText(const TTText& text, PaintCanvas& canvas, const PaintWindow& windo
     canvas.SetFontOrientation(0);
 }
 
-void PaintPolyline(const TTPolyline& polyline, PaintCanvas& canvas, const PaintWindow& window) {
+void PaintPolyline(const TTPolyline& polyline, PaintCanvas& canvas, const ShapePixelMap& map) {
     if (polyline.Points.size() < 2)
         return;
     canvas.SetPen(polyline.DrawColour(), polyline.PenWidth);
     canvas.SetBrush(polyline.BrushFg, polyline.BrushStyle);
-    const ShapePixelMap map = window.Map();
     std::vector<TPoint> pixels;
     pixels.reserve(polyline.Points.size());
     for (const TPointF& point : polyline.Points)
@@ -157,8 +139,7 @@ void PaintPolyline(const TTPolyline& polyline, PaintCanvas& canvas, const PaintW
         canvas.Polyline(pixels);
 }
 
-void PaintArc(const TTArc& arc, PaintCanvas& canvas, const PaintWindow& window) {
-    const ShapePixelMap map = window.Map();
+void PaintArc(const TTArc& arc, PaintCanvas& canvas, const ShapePixelMap& map) {
     canvas.SetPen(arc.DrawColour(), arc.PenWidth);
     canvas.Polyline({map(arc.X1, arc.Y1), map(arc.X2, arc.Y2), map(arc.X3, arc.Y3)});
 }
@@ -169,32 +150,32 @@ void PaintShape(const TTShape& shape, PaintCanvas& canvas, double left, double r
                 double bottom, int clientWidth, int clientHeight) {
     if (!shape.Visible)
         return;
-    const PaintWindow window{left, right, top, bottom, clientWidth, clientHeight};
+    const ShapePixelMap map(left, right, top, bottom, clientWidth, clientHeight);
     // The class decides, as for selection and editing: a field, not a cast per shape.
     switch (shape.Class()) {
     case ShapeClass::Point:
-        PaintPoint(static_cast<const TTPoint&>(shape), canvas, window);
+        PaintPoint(static_cast<const TTPoint&>(shape), canvas, map);
         break;
     case ShapeClass::Line:
-        PaintLine(static_cast<const TTLine&>(shape), canvas, window);
+        PaintLine(static_cast<const TTLine&>(shape), canvas, map);
         break;
     case ShapeClass::Circle:
-        PaintCircle(static_cast<const TTCircle&>(shape), canvas, window);
+        PaintCircle(static_cast<const TTCircle&>(shape), canvas, map);
         break;
     case ShapeClass::Rectangle:
-        PaintRectangle(static_cast<const TTRectangle&>(shape), canvas, window);
+        PaintRectangle(static_cast<const TTRectangle&>(shape), canvas, map);
         break;
     case ShapeClass::Ellipse:
-        PaintEllipse(static_cast<const TTEllipse&>(shape), canvas, window);
+        PaintEllipse(static_cast<const TTEllipse&>(shape), canvas, map);
         break;
     case ShapeClass::Text:
-        PaintText(static_cast<const TTText&>(shape), canvas, window);
+        PaintText(static_cast<const TTText&>(shape), canvas, map, clientWidth, clientHeight);
         break;
     case ShapeClass::Polyline:
-        PaintPolyline(static_cast<const TTPolyline&>(shape), canvas, window);
+        PaintPolyline(static_cast<const TTPolyline&>(shape), canvas, map);
         break;
     case ShapeClass::Arc:
-        PaintArc(static_cast<const TTArc&>(shape), canvas, window);
+        PaintArc(static_cast<const TTArc&>(shape), canvas, map);
         break;
     }
 }

@@ -141,7 +141,7 @@ int DurableLogWriter::openForAppend(const std::string& path, bool makesFolder, b
 }
 
 bool DurableLogWriter::writeToPath(Log& log, const std::string& path, std::string_view data,
-                                   const std::vector<size_t>& rowEnds, size_t& wholeBytes,
+                                   std::span<const size_t> rowEnds, size_t& wholeBytes,
                                    std::string& reason, int& error) {
     wholeBytes = 0;
     error = 0;
@@ -245,11 +245,13 @@ bool DurableLogWriter::writeToPath(Log& log, const std::string& path, std::strin
     return sent == out.size();
 }
 
-bool DurableLogWriter::writeRows(Log& log, std::string_view data, std::vector<size_t> rowEnds,
+bool DurableLogWriter::writeRows(Log& log, std::string_view data, std::span<const size_t> rowEnds,
                                  size_t& writtenBytes, std::string& reason, int& firstError) {
     writtenBytes = 0;
     firstError = 0;
     std::string firstReason;
+    // The row ends past a partial write, moved to the rest of the data: made only then.
+    std::vector<size_t> restEnds;
     // The names are made one by one: a row that its file takes needs no alternate's name.
     const int attempts = log.alternates ? 2 + kAlternates : 2;
     std::string alternate;
@@ -271,9 +273,12 @@ bool DurableLogWriter::writeRows(Log& log, std::string_view data, std::vector<si
         if (whole > 0) {
             writtenBytes += whole;
             data.remove_prefix(whole);
-            std::erase_if(rowEnds, [&](size_t end) { return end <= whole; });
-            for (size_t& end : rowEnds)
-                end -= whole;
+            std::vector<size_t> ends;
+            for (const size_t end : rowEnds)
+                if (end > whole)
+                    ends.push_back(end - whole);
+            restEnds = std::move(ends);
+            rowEnds = restEnds;
         }
         if (firstReason.empty()) {
             firstReason = why;
@@ -331,7 +336,7 @@ void DurableLogWriter::flushPending(Log& log, bool force) {
     std::string reason;
     size_t writtenBytes = 0;
     int error = 0;
-    const bool complete = writeRows(log, data, std::move(rowEnds), writtenBytes, reason, error);
+    const bool complete = writeRows(log, data, rowEnds, writtenBytes, reason, error);
     size_t count = 0;
     for (size_t taken = 0;
          !log.pending.empty() && taken + log.pending.front().size() <= writtenBytes; ++count) {
@@ -373,7 +378,8 @@ bool DurableLogWriter::append(int index, const std::string& row) {
     std::string reason;
     size_t writtenBytes = 0;
     int error = 0;
-    if (writeRows(log, row, {row.size()}, writtenBytes, reason, error)) {
+    const size_t rowEnd = row.size();
+    if (writeRows(log, row, {&rowEnd, 1}, writtenBytes, reason, error)) {
         ++log.written;
         return true;
     }
@@ -447,8 +453,7 @@ void DurableLogWriter::markDirty(const std::string& file, const std::string& fol
         // gathers rows for a while and takes whatever is dirty then, so a row for a file it
         // already has is no news to it.
         wasIdle = dirtyFiles_.empty() && dirtyFolders_.empty();
-        if (!dirtyFiles_.contains(file))
-            dirtyFiles_.insert(file);
+        dirtyFiles_.insert(file);
         if (!folder.empty())
             dirtyFolders_.insert(folder);
     }

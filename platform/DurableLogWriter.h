@@ -8,6 +8,7 @@
 #include <functional>
 #include <mutex>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -157,13 +158,13 @@ private:
     // Writes `data`, whole rows ending at the offsets `rowEnds`, to the log's file or an
     // alternate; false with `reason` when not all of it went out, `writtenBytes` then counting
     // the rows that did (and are in no other file).
-    bool writeRows(Log& log, std::string_view data, std::vector<size_t> rowEnds,
+    bool writeRows(Log& log, std::string_view data, std::span<const size_t> rowEnds,
                    size_t& writtenBytes, std::string& reason, int& error);
     // False, with `reason` and its `error` number, when not all of `data` went out; the file
     // then holds the first `wholeBytes` of it, whole rows only (where it could not be cut
     // back, a torn rest follows them).
     bool writeToPath(Log& log, const std::string& path, std::string_view data,
-                     const std::vector<size_t>& rowEnds, size_t& wholeBytes, std::string& reason,
+                     std::span<const size_t> rowEnds, size_t& wholeBytes, std::string& reason,
                      int& error);
     // The file to try `attempt`-th for a log's rows: the one rows last went to, the log's own,
     // then its alternates (made in `alternate`); null where that attempt has no file of its own

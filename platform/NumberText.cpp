@@ -38,7 +38,7 @@ DecimalDigits Decompose(double value, int precision) {
 }
 
 // Rounds the digit string half away from zero so that no digit stands beyond `decimals`
-// places after the point. Returns false when nothing is left (the value rounds to zero).
+// places after the point. No digit is left when the value rounds to zero.
 void RoundToDecimals(DecimalDigits& d, int decimals) {
     const int keep = d.exponent + decimals; // digits to keep
     if (keep >= static_cast<int>(d.digits.size()))

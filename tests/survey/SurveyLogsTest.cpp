@@ -433,6 +433,32 @@ TEST(DurableLogWriter, ARowCutByAFullFileGoesWholeToOneAlternateOnly) {
             << entry.path() << ": an alternate is made only to take a row";
 }
 
+TEST(DurableLogWriter, AWaitingBatchCutByAFullFileGoesOnToTheAlternatesFromTheCut) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const std::string path = folder + "/Coordinates.csv";
+    const int code = RunWithFileSizeLimit(5, [&](const std::function<void(rlim_t)>& setLimit) {
+        ClockScope clockScope;
+        DurableLogWriter writer;
+        const int log = writer.addLog(path, "H\r\n", true, "Survey log");
+        // No file takes a row: all five wait.
+        for (int i = 0; i < 5; ++i)
+            writer.append(log, NumberedRow(i));
+        if (writer.pendingRows(log) != 5)
+            return 10;
+        // Each file takes its header and two rows, the third is cut: the batch goes on from
+        // there to the next name, twice.
+        setLimit(28);
+        clockScope.clock.advance(1000);
+        writer.retryPending();
+        return writer.pendingRows(log) == 0 && writer.writtenRows(log) == 5 ? 0 : 11;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Read(path), "H\r\n" + NumberedRow(0) + NumberedRow(1));
+    EXPECT_EQ(Read(folder + "/Coordinates_1.csv"), "H\r\n" + NumberedRow(2) + NumberedRow(3));
+    EXPECT_EQ(Read(folder + "/Coordinates_2.csv"), "H\r\n" + NumberedRow(4));
+}
+
 // What a survey log went through on a disk that filled and was freed in steps.
 struct FillOutcome {
     int rows = 0;                 // rows appended, numbered from 0
