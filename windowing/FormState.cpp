@@ -72,6 +72,27 @@ bool ShownInThisRun(const QWidget* form) {
     return state != PlacingState::NeverShown && state != PlacingState::Placed;
 }
 
+// Puts a window the program hid back at `corner`, held there against the window manager.
+void PutBackAt(QWidget* form, QPoint corner) {
+    // Moved to where it already stands, a shown window would read a passing place until the
+    // window manager answers.
+    if (form->isVisible() && PlacingRecords::framed(form) &&
+        form->frameGeometry().topLeft() == corner)
+        return;
+    PlacingRecords::moveTo(form, corner);
+    PlacingRecords::holdAt(form, corner);
+}
+
+// Centres the window's frame on `centre`, the whole window kept on `area` when it fits, else
+// its title bar.
+void CentreIn(QWidget* form, QPoint centre, const QRect& area) {
+    QRect frame = FrameAt(form, QPoint(0, 0));
+    frame.moveCenter(centre);
+    PlacingRecords::moveTo(form, WhollyInside(frame, area));
+    // A centring is no place of the window's own that a later placing keeps clear of.
+    PlacingRecords::placed(form, PlaceGiven::None);
+}
+
 } // namespace
 
 bool SaveFormState(QWidget* form) {
@@ -109,14 +130,7 @@ void RestoreFormState(QWidget* form, int withSize) {
     // A window the program hid comes back where it stood, at the size it had.
     if (const std::optional<QPoint> stoodAt = StoodAt(form)) {
         // Unless the screens have changed since so that it would be out of reach there.
-        const QPoint corner = WithinReach(form, *stoodAt);
-        // Moved to where it already stands, a shown window would read a passing place until
-        // the window manager answers.
-        if (form->isVisible() && PlacingRecords::framed(form) &&
-            form->frameGeometry().topLeft() == corner)
-            return;
-        PlacingRecords::moveTo(form, corner);
-        PlacingRecords::holdAt(form, corner);
+        PutBackAt(form, WithinReach(form, *stoodAt));
         return;
     }
     const IniFile ini(AppPaths::settingsFile());
@@ -151,14 +165,8 @@ void RestoreFormState(QWidget* form, int withSize) {
 }
 
 void PlaceCentredOn(QWidget* form, QPoint centre) {
-    QRect frame = FrameAt(form, QPoint(0, 0));
-    frame.moveCenter(centre);
     const QScreen* screen = QGuiApplication::screenAt(centre);
-    const QRect area = screen ? FreeAreaOf(screen) : PrimaryScreenArea();
-    const QPoint corner = WhollyInside(frame, area);
-    PlacingRecords::moveTo(form, corner);
-    // A centring is no place of the window's own that a later placing keeps clear of.
-    PlacingRecords::placed(form, PlaceGiven::None);
+    CentreIn(form, centre, screen ? FreeAreaOf(screen) : PrimaryScreenArea());
 }
 
 void PlaceCentredOn(QWidget* form, const QRect& over) {
@@ -167,12 +175,7 @@ void PlaceCentredOn(QWidget* form, const QRect& over) {
         PlaceCentredOn(form, over.center());
         return;
     }
-    QRect frame = FrameAt(form, QPoint(0, 0));
-    frame.moveCenter(over.center());
-    const QPoint corner = WhollyInside(frame, area);
-    PlacingRecords::moveTo(form, corner);
-    // A centring is no place of the window's own that a later placing keeps clear of.
-    PlacingRecords::placed(form, PlaceGiven::None);
+    CentreIn(form, over.center(), area);
 }
 
 void PlaceUnstoredForm(QWidget* form) {
@@ -180,11 +183,7 @@ void PlaceUnstoredForm(QWidget* form) {
         const QPoint corner = stoodAt.value();
         if (TitleBarWithinReach(TitleBarAt(form, corner), FreeScreenAreas()) &&
             PlacingRecords::context().storedPlaceTaken(form, FrameAt(form, corner))) {
-            if (form->isVisible() && PlacingRecords::framed(form) &&
-                form->frameGeometry().topLeft() == corner)
-                return;
-            PlacingRecords::moveTo(form, corner);
-            PlacingRecords::holdAt(form, corner);
+            PutBackAt(form, corner);
             return;
         }
     }

@@ -22,28 +22,24 @@ constexpr int MaxHeldCorrections = 2;
 constexpr int FrameLookMs = 20;
 constexpr int MaxFrameLooks = int(HoldMs / FrameLookMs);
 
-struct Entry {
-    PlacingRecord record;
-};
-
-std::unordered_map<const QWidget*, Entry> entries;
+std::unordered_map<const QWidget*, PlacingRecord> records;
 PlacingContext placingContext;
 bool filterInstalled = false;
 uint64_t lastPlacing = 0;
 uint64_t lastBroughtBack = 0;
 bool showings = false;
 
-Entry& EntryOf(const QWidget* window) {
-    auto found = entries.find(window);
-    if (found != entries.end())
+PlacingRecord& RecordOf(const QWidget* window) {
+    auto found = records.find(window);
+    if (found != records.end())
         return found->second;
-    QObject::connect(window, &QObject::destroyed, [window] { entries.erase(window); });
-    return entries[window];
+    QObject::connect(window, &QObject::destroyed, [window] { records.erase(window); });
+    return records[window];
 }
 
-Entry* Find(const QWidget* window) {
-    auto found = entries.find(window);
-    return found == entries.end() ? nullptr : &found->second;
+PlacingRecord* Find(const QWidget* window) {
+    auto found = records.find(window);
+    return found == records.end() ? nullptr : &found->second;
 }
 
 // The record goes on `event`, as the table has it; false, unchanged, when the table has no such
@@ -58,18 +54,18 @@ bool Transition(PlacingRecord& record, PlacingEvent event) {
 
 // A held window is held no longer: whatever moves it from now on is the operator's doing.
 void Release(QWidget* window) {
-    if (Entry* entry = Find(window))
-        Transition(entry->record, PlacingEvent::HoldEnded);
+    if (PlacingRecord* record = Find(window))
+        Transition(*record, PlacingEvent::HoldEnded);
 }
 
 // A move that did not come from the program, or the window coming on the screen, while the
 // window is held. Elsewhere before it shows, the window manager placed it anew: it is put back,
 // a bounded number of times. Shown where it was put, the hold ends.
 void KeepHeld(QWidget* window) {
-    Entry* entry = Find(window);
-    if (!entry || entry->record.state != PlacingState::Held)
+    PlacingRecord* held = Find(window);
+    if (!held || held->state != PlacingState::Held)
         return;
-    PlacingRecord& record = entry->record;
+    PlacingRecord& record = *held;
     if (Clock::tickCount() > record.heldUntilTick || record.heldCorrections >= MaxHeldCorrections) {
         Transition(record, PlacingEvent::HoldEnded);
         return;
@@ -148,7 +144,7 @@ private:
         QWidget* window = PlacingRecords::widgetOf(handle);
         if (!window)
             return;
-        PlacingRecord& record = EntryOf(window).record;
+        PlacingRecord& record = RecordOf(window);
         // Exposed again after being unmapped, or a new native window: mapped anew.
         const bool mappedBefore = record.mapped && record.mappedWindow == handle;
         record.mapped = handle->isExposed();
@@ -159,12 +155,12 @@ private:
     }
 
     static void shown(QWidget* window) {
-        Transition(EntryOf(window).record, PlacingEvent::Shown);
+        Transition(RecordOf(window), PlacingEvent::Shown);
         WindowEvents::frameChanged(window);
     }
 
     static void hidden(QWidget* window) {
-        PlacingRecord& record = EntryOf(window).record;
+        PlacingRecord& record = RecordOf(window);
         if ((record.state == PlacingState::Standing || record.state == PlacingState::Held) &&
             !window->isMinimized()) {
             // Just put somewhere and not yet seen there, the window reads its place from the
@@ -214,15 +210,15 @@ const PlacingContext& PlacingRecords::context() {
 }
 
 PlacingRecord PlacingRecords::recordOf(const QWidget* window) {
-    const Entry* entry = Find(window);
-    return entry ? entry->record : PlacingRecord();
+    const PlacingRecord* record = Find(window);
+    return record ? *record : PlacingRecord();
 }
 
 void PlacingRecords::moveTo(QWidget* window, QPoint corner) {
     // A window held where it was put back follows the program's own later moves (a change of
     // the screens bringing it within reach): the hold is against the window manager alone.
-    if (Entry* entry = Find(window); entry && entry->record.state == PlacingState::Held)
-        entry->record.heldAt = corner;
+    if (PlacingRecord* record = Find(window); record && record->state == PlacingState::Held)
+        record->heldAt = corner;
     window->move(corner);
     // The corner is the frame's, as SaveFormState reads it. A window shown for the first time
     // has no frame yet, so move() puts its client area there and the window manager's title bar
@@ -233,7 +229,7 @@ void PlacingRecords::moveTo(QWidget* window, QPoint corner) {
 }
 
 void PlacingRecords::placed(QWidget* window, PlaceGiven given) {
-    PlacingRecord& record = EntryOf(window).record;
+    PlacingRecord& record = RecordOf(window);
     record.given = given;
     record.placing = ++lastPlacing;
     // Shown already, the window keeps its state: the place is where it stands now.
@@ -241,7 +237,7 @@ void PlacingRecords::placed(QWidget* window, PlaceGiven given) {
 }
 
 bool PlacingRecords::holdAt(QWidget* window, QPoint corner) {
-    PlacingRecord& record = EntryOf(window).record;
+    PlacingRecord& record = RecordOf(window);
     if (!Transition(record, PlacingEvent::PutBackWhereItStood))
         return false;
     record.given = PlaceGiven::WhereItStood;
@@ -253,19 +249,19 @@ bool PlacingRecords::holdAt(QWidget* window, QPoint corner) {
 }
 
 bool PlacingRecords::tell(QWidget* window, PlacingEvent event) {
-    return Transition(EntryOf(window).record, event);
+    return Transition(RecordOf(window), event);
 }
 
 void PlacingRecords::noteStoodAt(QWidget* window, QPoint corner) {
-    EntryOf(window).record.stoodAt = corner;
+    RecordOf(window).stoodAt = corner;
 }
 
 void PlacingRecords::markPlacedOnAGuess(QWidget* window, bool onAGuess) {
-    EntryOf(window).record.placedOnAGuess = onAGuess;
+    RecordOf(window).placedOnAGuess = onAGuess;
 }
 
 void PlacingRecords::broughtBack(QWidget* window, QPoint corner, uint64_t change) {
-    PlacingRecord& record = EntryOf(window).record;
+    PlacingRecord& record = RecordOf(window);
     // Placed once more for the same change, it keeps its turn.
     if (record.broughtBackIn != change)
         record.broughtBackTurn = ++lastBroughtBack;
@@ -284,37 +280,37 @@ std::vector<QWidget*> PlacingRecords::broughtBackAfter(uint64_t change) {
 }
 
 void PlacingRecords::broughtBackNoLonger(uint64_t change) {
-    for (auto& [window, entry] : entries)
-        if (entry.record.broughtBackIn == change)
-            entry.record.broughtBackIn = 0;
+    for (auto& [window, record] : records)
+        if (record.broughtBackIn == change)
+            record.broughtBackIn = 0;
 }
 
 bool PlacingRecords::movedSinceBroughtBack(const QWidget* window) {
-    Entry* entry = Find(window);
-    if (!entry || entry->record.broughtBackIn == 0)
+    PlacingRecord* followed = Find(window);
+    if (!followed || followed->broughtBackIn == 0)
         return false;
-    PlacingRecord& record = entry->record;
+    PlacingRecord& record = *followed;
     const bool there = window->frameGeometry().topLeft() == record.broughtBackTo;
     record.seenWhereBroughtBack = record.seenWhereBroughtBack || there;
     return record.seenWhereBroughtBack && !there;
 }
 
 void PlacingRecords::awaitFrameAt(QWidget* window, std::optional<QPoint> corner) {
-    PlacingRecord& record = EntryOf(window).record;
+    PlacingRecord& record = RecordOf(window);
     record.frameAwaitedAt = corner;
     record.framedElsewhere = 0;
 }
 
 void PlacingRecords::frameNowAwaitedAt(QWidget* window, QPoint corner) {
-    EntryOf(window).record.frameAwaitedAt = corner;
+    RecordOf(window).frameAwaitedAt = corner;
 }
 
 int PlacingRecords::seenFramedElsewhere(QWidget* window) {
-    return ++EntryOf(window).record.framedElsewhere;
+    return ++RecordOf(window).framedElsewhere;
 }
 
 void PlacingRecords::askedWhereItStands(QWidget* window, std::optional<unsigned int> request) {
-    EntryOf(window).record.whereItStandsAsked = request;
+    RecordOf(window).whereItStandsAsked = request;
 }
 
 bool PlacingRecords::framed(const QWidget* window) {
@@ -331,8 +327,8 @@ QWidget* PlacingRecords::widgetOf(const QWindow* handle) {
 std::vector<QWidget*>
 PlacingRecords::windows(const std::function<bool(const PlacingRecord&)>& which) {
     std::vector<QWidget*> found;
-    for (const auto& [window, entry] : entries)
-        if (which(entry.record))
+    for (const auto& [window, record] : records)
+        if (which(record))
             found.push_back(const_cast<QWidget*>(window));
     return found;
 }

@@ -40,8 +40,8 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
     return atom;
 }
 
-// The root window's atoms read at each ask (the work area at each place found), interned once
-// for the connection.
+// The root window's atoms read at each ask (the work area at each place found) or watched for
+// changes, interned once for the connection.
 struct RootAtoms {
     xcb_atom_t supported = XCB_ATOM_NONE, moveResize = XCB_ATOM_NONE, workArea = XCB_ATOM_NONE,
                currentDesktop = XCB_ATOM_NONE;
@@ -119,9 +119,7 @@ public:
         : connection_(connection), frameExtents_(Atom(connection, "_NET_FRAME_EXTENTS")),
           wmState_(Atom(connection, "_NET_WM_STATE")),
           above_(Atom(connection, "_NET_WM_STATE_ABOVE")),
-          staysOnTop_(Atom(connection, "_NET_WM_STATE_STAYS_ON_TOP")),
-          workArea_(Atom(connection, "_NET_WORKAREA")),
-          currentDesktop_(Atom(connection, "_NET_CURRENT_DESKTOP")) {}
+          staysOnTop_(Atom(connection, "_NET_WM_STATE_STAYS_ON_TOP")) {}
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t" || frameExtents_ == XCB_ATOM_NONE)
@@ -148,8 +146,9 @@ public:
         if (kind != XCB_PROPERTY_NOTIFY)
             return false;
         const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
+        const RootAtoms& root = RootAtomsOf(connection_);
         if (property->atom != XCB_ATOM_NONE &&
-            (property->atom == workArea_ || property->atom == currentDesktop_)) {
+            (property->atom == root.workArea || property->atom == root.currentDesktop)) {
             // After the toolkit has handled it too: its screens' areas follow the same event.
             QTimer::singleShot(0, this, [] {
                 std::erase_if(workAreaListeners,
@@ -250,7 +249,7 @@ private:
     }
 
     xcb_connection_t* connection_;
-    xcb_atom_t frameExtents_, wmState_, above_, staysOnTop_, workArea_, currentDesktop_;
+    xcb_atom_t frameExtents_, wmState_, above_, staysOnTop_;
 };
 
 // The first `count` cardinals of the root window's property `atom`; fewer when it holds fewer.

@@ -52,16 +52,17 @@ QRect OnTheScreen(const QWidget* part) {
 // its title bar, menu, tool bars and status bar. Before the window manager has framed the main
 // window its client area still stands at the frame's corner; it will move down by the title.
 std::vector<QRect> MainWindowControls() {
-    const QRect frame = FrameAt(Main(), Main()->frameGeometry().topLeft());
-    const int clientTop = frame.top() + frame.height() - Main()->height() -
-                          (Main()->frameGeometry().bottom() - Main()->geometry().bottom());
-    const QPoint shift(0, clientTop - Main()->geometry().top());
+    const TFNav* mainWindow = Main();
+    const QRect frame = FrameAt(mainWindow, mainWindow->frameGeometry().topLeft());
+    const int clientTop = frame.top() + frame.height() - mainWindow->height() -
+                          (mainWindow->frameGeometry().bottom() - mainWindow->geometry().bottom());
+    const QPoint shift(0, clientTop - mainWindow->geometry().top());
     std::vector<QRect> controls{
         QRect(frame.left(), frame.top(), frame.width(), clientTop - frame.top())};
     for (QWidget* control :
-         {static_cast<QWidget*>(Main()->menuBar()), static_cast<QWidget*>(Main()->tRealtime),
-          static_cast<QWidget*>(Main()->tDraw), static_cast<QWidget*>(Main()->tShape),
-          static_cast<QWidget*>(Main()->pRealtime)})
+         {static_cast<QWidget*>(mainWindow->menuBar()),
+          static_cast<QWidget*>(mainWindow->tRealtime), static_cast<QWidget*>(mainWindow->tDraw),
+          static_cast<QWidget*>(mainWindow->tShape), static_cast<QWidget*>(mainWindow->pRealtime)})
         if (control)
             controls.push_back(OnTheScreen(control).translated(shift));
     return controls;
@@ -75,12 +76,13 @@ bool CoversMainWindowControls(const QRect& frame) {
 }
 
 std::optional<QPoint> PlaceOf(QWidget* form) {
-    if (!Main() || form == Main() || !Main()->Panel4)
+    const TFNav* mainWindow = Main();
+    if (!mainWindow || form == mainWindow || !mainWindow->Panel4)
         return std::nullopt;
-    const QRect mapArea = OnTheScreen(Main()->Panel4);
+    const QRect mapArea = OnTheScreen(mainWindow->Panel4);
     std::vector<QRect> taken;
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (window != form && window != Main() && window->isVisible() && window->isWindow() &&
+        if (window != form && window != mainWindow && window->isVisible() && window->isWindow() &&
             !window->parentWidget())
             taken.push_back(FrameAt(window, window->frameGeometry().topLeft()));
     // Every window given a place in this start and hidden: it opens where it was placed, or
@@ -92,13 +94,13 @@ std::optional<QPoint> PlaceOf(QWidget* form) {
         if (window != form && !window->isVisible())
             taken.push_back(FrameAt(window, window->frameGeometry().topLeft()));
     // The screen it stands on now, which the window system tells only once it is there.
-    const QScreen* screen = QGuiApplication::screenAt(Main()->frameGeometry().center());
+    const QScreen* screen = QGuiApplication::screenAt(mainWindow->frameGeometry().center());
     if (!screen)
-        screen = Main()->screen();
+        screen = mainWindow->screen();
     const QRect screenArea = screen ? FreeAreaOf(screen) : QRect();
     return PlaceClearOfControls(FrameAt(form, QPoint(0, 0)).size(),
-                                TitleBarAt(form, QPoint(0, 0)).height(), Main()->frameGeometry(),
-                                mapArea, screenArea, taken);
+                                TitleBarAt(form, QPoint(0, 0)).height(),
+                                mainWindow->frameGeometry(), mapArea, screenArea, taken);
 }
 
 // The windows given a place on a guess of the main window's frame, in the order they were given

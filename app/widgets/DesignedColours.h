@@ -10,7 +10,7 @@ class QWidget;
 // readable under every theme: a designed text colour moves away from a background it cannot be
 // read on, and is worked out again whenever the theme changes.
 
-// The contrast itself (`ContrastRatio`, `ReadableOn`) is worked out in platform/ColorValue, which
+// The contrast itself (`ContrastRatio`, `ReadableOn`) is worked out in windowing/ColorValue, which
 // the map's texts use as well.
 
 // Sets the widget's text colour (its foreground role) to `designed`, made readable on what lies
