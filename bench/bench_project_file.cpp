@@ -5,6 +5,7 @@
 // wall and processor time), and the peak memory of processes that load, save or only build the
 // drawing.
 
+#include "Median.h"
 #include "drawing_io/ProjectFile.h"
 
 #include "canvas/CanvasModel.h"
@@ -37,11 +38,6 @@ extern char** environ;
 namespace {
 
 constexpr int ShapeCount = 1000000;
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
-}
 
 // 40 % lines, 30 % points, 20 % texts, 10 % polylines of 10 vertices, from a fixed seed, in a
 // 10 km square of UTM coordinates.

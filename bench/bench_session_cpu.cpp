@@ -16,6 +16,7 @@
 // since the figure is CPU per second of a real survey.
 #include "DaySurvey.h"
 #include "MapPaintCounter.h"
+#include "Median.h"
 #include "ProgramBenchmarkMain.h"
 
 #include "app/devices/TFGPS.h"
@@ -315,11 +316,6 @@ void BM_IdleProgramCpuSameTime(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_IdleProgramCpuSameTime)->Unit(benchmark::kSecond)->Iterations(1);
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 // The session beside the idle program in five alternating rounds, the order swapped every
 // round (run it pinned to one core: taskset -c N): the median CPU of each and their ratio. A

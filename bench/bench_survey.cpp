@@ -4,6 +4,7 @@
 //   same points;
 // - a sounder line read, corrected and written to both survey logs, beside a bare
 //   open/append/close of the same bytes, also in five alternating rounds.
+#include "Median.h"
 #include "platform/ManualClock.h"
 #include "positioning/gnss/NmeaFix.h"
 #include "positioning/gnss/NmeaParser.h"
@@ -171,11 +172,6 @@ void BM_BareOpenAppendCloseSameBytes(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_BareOpenAppendCloseSameBytes)->Repetitions(5)->DisplayAggregatesOnly(true);
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // The sounder line beside the bare append in five alternating rounds (run it pinned to one
 // core: taskset -c N): the median time of each and their ratio.
