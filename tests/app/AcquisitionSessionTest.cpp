@@ -43,7 +43,8 @@ std::string Nmea(const std::string& body) {
 struct Session : ::testing::Test {
     QTemporaryDir dir;
     Windows windows;
-    TTavrinSerialGPS gnss, sounder;
+    std::shared_ptr<SerialArrivals> arrivals = std::make_shared<SerialArrivals>();
+    TTavrinSerialGPS gnss{nullptr, arrivals}, sounder{nullptr, arrivals};
     QTimer map, echogram;
     std::unique_ptr<AcquisitionSession> session;
     std::string root;
@@ -313,7 +314,7 @@ TEST_F(Session, ASoundingThatCameBeforeStopIsHandledBeforeThePortsClose) {
     // The bytes wait at the port or in what its reader took (the sounder's port opened second:
     // the arrivals' second source); the event loop does not run before Stop.
     const auto cameIn = [&] {
-        pollfd waiting{sounder.Handle->descriptor(), POLLIN, 0};
+        pollfd waiting{sounder.Handle()->descriptor(), POLLIN, 0};
         return ::poll(&waiting, 1, 0) == 1 ||
                sounder.Arrivals->Queue()->pushedBytes(1) >= sounding.size();
     };
