@@ -23,27 +23,27 @@ uint64_t BootMilliseconds() {
 }
 
 std::mutex wakeHookMutex;
-std::shared_ptr<const std::function<void()>> wakeHook; // under wakeHookMutex
+std::shared_ptr<const std::function<void(int)>> wakeHook; // under wakeHookMutex
 std::atomic<bool> wakeHookSet{false};
 
-void RunWakeHook() {
+void RunWakeHook(int source) {
     if (!wakeHookSet.load(std::memory_order_relaxed))
         return;
-    std::shared_ptr<const std::function<void()>> hook;
+    std::shared_ptr<const std::function<void(int)>> hook;
     {
         std::lock_guard lock(wakeHookMutex);
         hook = wakeHook;
     }
     if (hook && *hook)
-        (*hook)();
+        (*hook)(source);
 }
 
 } // namespace
 
-void SerialReader::setWakeHookForTests(std::function<void()> hook) {
+void SerialReader::setWakeHookForTests(std::function<void(int source)> hook) {
     std::lock_guard lock(wakeHookMutex);
     wakeHookSet = static_cast<bool>(hook);
-    wakeHook = hook ? std::make_shared<const std::function<void()>>(std::move(hook)) : nullptr;
+    wakeHook = hook ? std::make_shared<const std::function<void(int)>>(std::move(hook)) : nullptr;
 }
 
 SerialReader::SerialReader(std::shared_ptr<SerialChannel> channel,
@@ -173,7 +173,7 @@ void SerialReader::loop() {
                    : LongestWaitMs;
         const int ready = ::poll(watched, pacing ? 1 : 2, timeout);
         const int pollError = errno;
-        RunWakeHook();
+        RunWakeHook(source_);
         const uint64_t wokeAt = BootMilliseconds();
         const uint64_t sinceWake = wokeAt > lastWake ? wokeAt - lastWake : 0;
         lastWake = wokeAt;

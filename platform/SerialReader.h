@@ -35,10 +35,10 @@ public:
     static constexpr int LongestWaitMs = 100;
     static constexpr int HeldAfterMs = 1000;
 
-    // For tests: called by every reader at each wake, on its thread, before it reads. A hook
-    // that blocks holds the readers as a held program would; one that throws makes them fail.
-    // Null (the default) calls nothing.
-    static void setWakeHookForTests(std::function<void()> hook);
+    // For tests: called by every reader at each wake, on its thread, with its source number,
+    // before it reads. A hook that blocks holds the reader as a held program would; one that
+    // throws makes it fail. Null (the default) calls nothing.
+    static void setWakeHookForTests(std::function<void(int source)> hook);
 
     SerialReader(std::shared_ptr<SerialChannel> channel, std::shared_ptr<SerialArrivalQueue> queue,
                  int source, uint64_t session, int spacingMs);

@@ -254,10 +254,10 @@ protected:
 
     // The whole program held for `holdMs` from inside, its readers with it (a stopped or
     // suspended program), while both devices play on: then the readers take what waited in the
-    // terminals at once. No row lies more than one receiver epoch from where its sounding was
-    // measured; the soundings of the backlog are counted as not logged, and the hold is told
-    // once, with how long it lasted.
-    void surveyThroughAHold(int holdMs) {
+    // terminals at once, `firstSource`'s before the other's (whichever runs first). No row lies
+    // more than one receiver epoch from where its sounding was measured; the soundings of the
+    // backlog are counted as not logged, and the hold is told once, with how long it lasted.
+    void surveyThroughAHold(int holdMs, int firstSource) {
         startSurvey(20, false, true);
         if (HasFatalFailure())
             return;
@@ -275,6 +275,11 @@ protected:
                 readersHeld = true;
                 held->holding(2);
             } else if (step == releaseStep) {
+                held->release(firstSource);
+                WaitUntilWithoutEvents([&] {
+                    return readersOf->pushedBytes(firstSource) >=
+                           writtenBy(firstSource, SteadyClock::now());
+                });
                 held.reset();
                 readersHeld = false;
             }
@@ -421,12 +426,17 @@ TEST_F(DevicesAtWork, SoundingsDuringTheImportOfABigDxfAreAllLoggedWithTheFixesB
     surveyThroughABusySpell(0, true);
 }
 
+// The receiver's port is the arrivals' first source, the sounder's the second.
 TEST_F(DevicesAtWork, AProgramHeldFiveSecondsLogsNoSoundingOfItsBacklogAtALaterFix) {
-    surveyThroughAHold(5000);
+    surveyThroughAHold(5000, 0);
 }
 
 TEST_F(DevicesAtWork, AProgramHeldThirtySecondsLogsNoSoundingOfItsBacklogAtALaterFix) {
-    surveyThroughAHold(30000);
+    surveyThroughAHold(30000, 0);
+}
+
+TEST_F(DevicesAtWork, AProgramHeldWhoseSounderIsReadFirstLogsNoSoundingOfItsBacklog) {
+    surveyThroughAHold(5000, 1);
 }
 
 TEST_F(DevicesAtWork, AReceiverUnpluggedAndPluggedBackIsShownGoneAndReadAgainByItself) {

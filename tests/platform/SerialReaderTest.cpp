@@ -196,7 +196,7 @@ TEST(SerialReader, AReaderThatFailsQueuesItsDeviceAsGoneAndEndsItsThread) {
     PipeDevice receiver;
     const int source = queue->addSource();
     std::atomic<int> failures{0};
-    SerialReader::setWakeHookForTests([&] {
+    SerialReader::setWakeHookForTests([&](int) {
         ++failures;
         throw std::bad_alloc();
     });

@@ -5,18 +5,22 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 
 // Holds every serial reader of the process at its next wake until released, as a stopped or
 // suspended program would hold them: the devices go on sending, and their bytes wait in the
-// kernel. Released and removed at the end of the scope at the latest.
+// kernel. Each reader is released by its source number, or all at once; all are released and
+// the hook removed at the end of the scope at the latest.
 class HeldReaders {
 public:
     HeldReaders() {
-        SerialReader::setWakeHookForTests([this] {
+        SerialReader::setWakeHookForTests([this](int source) {
             std::unique_lock lock(mutex_);
-            ++holding_;
+            if (allReleased_ || released_.count(source))
+                return;
+            held_.insert(source);
             changed_.notify_all();
-            changed_.wait(lock, [this] { return released_; });
+            changed_.wait(lock, [&] { return allReleased_ || released_.count(source) > 0; });
         });
     }
     ~HeldReaders() {
@@ -27,20 +31,26 @@ public:
     HeldReaders& operator=(const HeldReaders&) = delete;
 
     // Waits until `readers` readers are held (false after 20 s).
-    bool holding(int readers = 1) {
+    bool holding(size_t readers = 1) {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, std::chrono::seconds(20),
-                                 [&] { return holding_ >= readers; });
+                                 [&] { return held_.size() >= readers; });
+    }
+    void release(int source) {
+        std::lock_guard lock(mutex_);
+        released_.insert(source);
+        changed_.notify_all();
     }
     void release() {
         std::lock_guard lock(mutex_);
-        released_ = true;
+        allReleased_ = true;
         changed_.notify_all();
     }
 
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
-    int holding_ = 0;
-    bool released_ = false;
+    std::set<int> held_;
+    std::set<int> released_;
+    bool allReleased_ = false;
 };

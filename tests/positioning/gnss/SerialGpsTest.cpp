@@ -691,7 +691,7 @@ TEST_F(SerialGps, LinesThatWaitedWhileTheProgramWasHeldSayHowLong) {
 // owner's next Open reads the device again.
 TEST_F(SerialGps, AReaderThatFailsClosesItsPortAsTheDeviceGoneAndTheNextOpenReadsAgain) {
     std::atomic<bool> fail{true};
-    SerialReader::setWakeHookForTests([&] {
+    SerialReader::setWakeHookForTests([&](int) {
         if (fail.exchange(false))
             throw std::bad_alloc();
     });
