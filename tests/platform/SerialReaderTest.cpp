@@ -195,9 +195,10 @@ TEST(SerialReader, AReaderThatFailsQueuesItsDeviceAsGoneAndEndsItsThread) {
     auto queue = std::make_shared<SerialArrivalQueue>();
     PipeDevice receiver;
     const int source = queue->addSource();
-    std::atomic<int> failures{0};
-    SerialReader::setWakeHookForTests([&](int) {
-        ++failures;
+    // Shared with the hook, which a reader may still be running when the test ends.
+    const auto failures = std::make_shared<std::atomic<int>>(0);
+    SerialReader::setWakeHookForTests([failures](int) {
+        ++*failures;
         throw std::bad_alloc();
     });
     SerialReader reader(receiver.channel, queue, source, 3, 1);
@@ -213,7 +214,7 @@ TEST(SerialReader, AReaderThatFailsQueuesItsDeviceAsGoneAndEndsItsThread) {
     EXPECT_NE(taken.front().error.find("bad_alloc"), std::string::npos) << taken.front().error;
     reader.stop();
     EXPECT_TRUE(reader.ended());
-    EXPECT_EQ(failures.load(), 1) << "a failed reader does not go on";
+    EXPECT_EQ(failures->load(), 1) << "a failed reader does not go on";
 }
 
 TEST(SerialArrivalQueue, PastItsBoundTheOldestAreDroppedCountedByLinesAndALossIsKept) {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <set>
 
@@ -13,14 +14,17 @@
 // the hook removed at the end of the scope at the latest.
 class HeldReaders {
 public:
-    HeldReaders() {
-        SerialReader::setWakeHookForTests([this](int source) {
-            std::unique_lock lock(mutex_);
-            if (allReleased_ || released_.count(source))
+    HeldReaders() : state_(std::make_shared<State>()) {
+        // The state goes with the hook: a reader still on its way out of it when this ends
+        // finds it whole.
+        SerialReader::setWakeHookForTests([state = state_](int source) {
+            std::unique_lock lock(state->mutex);
+            if (state->allReleased || state->released.count(source))
                 return;
-            held_.insert(source);
-            changed_.notify_all();
-            changed_.wait(lock, [&] { return allReleased_ || released_.count(source) > 0; });
+            state->held.insert(source);
+            state->changed.notify_all();
+            state->changed.wait(
+                lock, [&] { return state->allReleased || state->released.count(source) > 0; });
         });
     }
     ~HeldReaders() {
@@ -32,25 +36,28 @@ public:
 
     // Waits until `readers` readers are held (false after 20 s).
     bool holding(size_t readers = 1) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(20),
-                                 [&] { return held_.size() >= readers; });
+        std::unique_lock lock(state_->mutex);
+        return state_->changed.wait_for(lock, std::chrono::seconds(20),
+                                        [&] { return state_->held.size() >= readers; });
     }
     void release(int source) {
-        std::lock_guard lock(mutex_);
-        released_.insert(source);
-        changed_.notify_all();
+        std::lock_guard lock(state_->mutex);
+        state_->released.insert(source);
+        state_->changed.notify_all();
     }
     void release() {
-        std::lock_guard lock(mutex_);
-        allReleased_ = true;
-        changed_.notify_all();
+        std::lock_guard lock(state_->mutex);
+        state_->allReleased = true;
+        state_->changed.notify_all();
     }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::set<int> held_;
-    std::set<int> released_;
-    bool allReleased_ = false;
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::set<int> held;
+        std::set<int> released;
+        bool allReleased = false;
+    };
+    std::shared_ptr<State> state_;
 };

@@ -690,9 +690,10 @@ TEST_F(SerialGps, LinesThatWaitedWhileTheProgramWasHeldSayHowLong) {
 // A reader that fails (a failed allocation on its thread) closes the port as a device gone; the
 // owner's next Open reads the device again.
 TEST_F(SerialGps, AReaderThatFailsClosesItsPortAsTheDeviceGoneAndTheNextOpenReadsAgain) {
-    std::atomic<bool> fail{true};
-    SerialReader::setWakeHookForTests([&](int) {
-        if (fail.exchange(false))
+    // Shared with the hook, which the port's reader may still be running when the test ends.
+    const auto fail = std::make_shared<std::atomic<bool>>(true);
+    SerialReader::setWakeHookForTests([fail](int) {
+        if (fail->exchange(false))
             throw std::bad_alloc();
     });
     const auto unhook = qScopeGuard([] { SerialReader::setWakeHookForTests(nullptr); });
