@@ -468,6 +468,41 @@ TEST_F(NtripWindow, TheGgaCarriesTheReceiversPositionOrTheTypedOne) {
         << uploads[1].get();
 }
 
+// The coordinates an earlier run left in the edits and a receiver without a fix give the caster
+// no position; the receiver's first fix reaches it at once, with no GGA before it.
+TEST_F(NtripWindow, TheCasterGetsNoPositionBeforeTheReceiversFirstFix) {
+    SharedText upload;
+    ScriptedCaster caster([&](CasterConnection& c, int) {
+        c.readRequest();
+        c.send(Icy + "data");
+        upload.set(c.readUntil("\r\n", 20000));
+        c.readToEnd(20000);
+    });
+    writeSetting(Section, QStringLiteral("Latitude"), QStringLiteral("41.5"));
+    writeSetting(Section, QStringLiteral("Longitude"), QStringLiteral("29.5"));
+    auto receiver = MappedPort(18);
+    start();
+    FNav->ZGPS1->PortNumber = 18;
+    FNav->ZGPS1->Open();
+    ASSERT_TRUE(FNav->ZGPS1->Connected);
+    const auto send = [&](const std::string& body) {
+        return receiver->write("$" + body + "*" + NmeaChecksum(body) + "\r\n");
+    };
+    ASSERT_TRUE(send("GPGGA,120000.00,,,,,0,00,99.9,,M,,M,,"));
+
+    AimAt(caster.port(), "MOUNT");
+    window().btnConnectClick();
+    ASSERT_TRUE(WaitUntil([&] { return Logged("Receiving correction data"); }));
+    EXPECT_FALSE(upload.isSet());
+    EXPECT_EQ(window().Client->BytesSent, 0);
+
+    ASSERT_TRUE(send("GPGGA,120001.00,4100.7407,N,02858.6000,E,4,12,0.8,12.5,M,36.1,M,,"));
+    ASSERT_TRUE(WaitUntil([&] { return upload.isSet(); }));
+    const std::string sent = upload.get();
+    EXPECT_EQ(sent.rfind("$GPGGA,", 0), 0u) << sent;
+    EXPECT_NE(sent.find(",4100.7407,N,02858.6000,E,"), std::string::npos) << sent;
+}
+
 // The menu command feeds the caster as the window's own feed does: a receiver without a fix
 // hands it nothing, and the GGA upload keeps the last fix, never 0, 0.
 TEST_F(NtripWindow, TheMenuCommandDuringANoFixSpellHandsTheCasterNoPosition) {
