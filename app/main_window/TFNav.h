@@ -24,6 +24,7 @@ class TTavrinSimpleKeyboard;
 class TTavrinCanvas;
 class TTavrinSerialGPS;
 class AcquisitionSession;
+class ImportCommand;
 
 // The main window: a frame of menus, tool bars and a status bar around the map. It builds the
 // day's folders, the language and the map when it is created, restores the last session when
@@ -157,6 +158,9 @@ public:
     // "Import...": a KML/KMZ, XYZ or DXF file onto a layer named after it.
     void BindImport();
     void Import1Click();
+    // Made with the window, over its own map, and kept as long: the unchanged-file check
+    // compares with the window's earlier imports.
+    std::unique_ptr<ImportCommand> Importer;
     // The KML import's conversion of a latitude and longitude to grid coordinates with the
     // device settings' datum and projection, read anew at every call.
     void GeoToGridCallback(double Lat, double Lon, double& X, double& Y);
