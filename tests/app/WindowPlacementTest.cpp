@@ -98,6 +98,22 @@ TEST(WindowPlacement, WithNoRoomApartAWindowLeavesEveryTitleBarFree) {
     EXPECT_TRUE(mapArea.contains(frame));
 }
 
+// The same with a smaller window at the map's corner: there is a place over the main window's
+// map where both title bars lie wholly free, right of the other window; the next goes there
+// rather than below the other's title bar, its own under the other's frame.
+TEST(WindowPlacement, WithNoRoomApartAWindowLeavesEveryTitleBarWhollyFreeWhereItCan) {
+    const QRect screen(0, 0, 1024, 768);
+    const QRect mapArea(40, 90, 940, 600);
+    const QRect atTheCorner(40, 90, 300, 200);
+    const QPoint place =
+        PlaceClearOfControls(QSize(500, 400), 24, screen, mapArea, screen, {atTheCorner});
+    EXPECT_EQ(place, QPoint(348, 90));
+    const QRect frame(place, QSize(500, 400));
+    EXPECT_EQ(TitleBarShowing(QRect(place, QSize(500, 24)), {atTheCorner}), 500);
+    EXPECT_EQ(TitleBarShowing(QRect(atTheCorner.topLeft(), QSize(300, 24)), {frame}), 300);
+    EXPECT_TRUE(mapArea.contains(frame));
+}
+
 class FirstStart : public StartedProgram {
 protected:
     // The main window's controls, in screen coordinates.

@@ -149,23 +149,10 @@ INSTANTIATE_TEST_SUITE_P(WindowPlaces, AStoredPlaceInAReservedStrip,
                                         : std::string("OnOneMonitor");
                          });
 
-// The right monitor of a desk of two, as the X server tells it (run_under_window_manager.sh
-// names each monitor after its corner).
-const QString RightMonitor = QStringLiteral("monitor-1920-0");
-
-// The X server told of a monitor unplugged, or plugged back, as xrandr tells it; true once the
-// program's screens follow.
+// The X server told of the right monitor unplugged, or plugged back; true once the program's
+// screens follow.
 bool RightMonitorPlugged(bool plugged) {
-    QProcess xrandr;
-    xrandr.start(QStringLiteral("xrandr"),
-                 plugged ? QStringList{QStringLiteral("--setmonitor"), RightMonitor,
-                                       QStringLiteral("1920/508x1080/285+1920+0"),
-                                       QStringLiteral("none")}
-                         : QStringList{QStringLiteral("--delmonitor"), RightMonitor});
-    if (!xrandr.waitForFinished(10000) || xrandr.exitCode() != 0)
-        return false;
-    const qsizetype screens = plugged ? 2 : 1;
-    return WaitUntil([screens] { return QGuiApplication::screens().size() == screens; });
+    return MonitorPlugged(RightMonitor, plugged);
 }
 
 // Where the main window stands when the right monitor goes: on it, or on the one that stays.

@@ -86,6 +86,61 @@ TEST_F(WindowsWithinReachTest, AWindowBroughtBackLandsOnNoOtherWindowsTitleBar) 
         << toolWindow.frameGeometry().x() << "," << toolWindow.frameGeometry().y();
 }
 
+// The first placement would put the window brought back with its title bar under a window
+// standing there: it goes to the nearest place where all of its title bar shows instead, and it
+// covers the other's title bar no more than its own is covered.
+TEST_F(WindowsWithinReachTest, AWindowBroughtBackLandsWithAllOfItsTitleBarShowing) {
+    const QRect screen(0, 0, 1920, 1080);
+    const QPoint firstPlace(1150, 150);
+    PlacingContext context;
+    context.mainWindow = [this] { return &mainWindow; };
+    context.firstPlacement = [&](QWidget* window) -> std::optional<QPoint> {
+        return window == &toolWindow ? std::optional(firstPlace) : std::nullopt;
+    };
+    PlacingRecords::handOver(std::move(context));
+    ASSERT_NO_FATAL_FAILURE(showAt(mainWindow, QPoint(0, 0)));
+    ASSERT_NO_FATAL_FAILURE(showAt(hiddenWindow, QPoint(1400, 100)));
+    ASSERT_NO_FATAL_FAILURE(showAt(toolWindow, QPoint(2300, 0)));
+    ASSERT_TRUE(TitleBarAt(&toolWindow, firstPlace).intersects(frameOf(hiddenWindow)));
+    WindowsWithinReach::bringBack({screen});
+    const QRect frame = frameOf(toolWindow);
+    const QRect titleBar = TitleBarAt(&toolWindow, frame.topLeft());
+    EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y();
+    EXPECT_EQ(TitleBarShowing(titleBar, {frameOf(hiddenWindow)}), titleBar.width())
+        << frame.x() << "," << frame.y();
+    for (const QWidget* other : {&mainWindow, &hiddenWindow})
+        EXPECT_FALSE(frame.intersects(TitleBarAt(other, other->frameGeometry().topLeft())))
+            << frame.x() << "," << frame.y();
+}
+
+// The main window comes from the monitor that went onto the one left, where a window stands
+// that its title bar would lie under now: that window moves clear of it, by the same rule. One
+// elsewhere, within reach and clear, stays.
+TEST_F(WindowsWithinReachTest, AWindowOverTheControlsOfTheMainWindowBroughtBackMovesClear) {
+    const QRect screen(0, 0, 1920, 1080);
+    const auto titleBarOfTheMainWindow = [this] {
+        return TitleBarAt(&mainWindow, mainWindow.frameGeometry().topLeft());
+    };
+    PlacingContext context;
+    context.mainWindow = [this] { return &mainWindow; };
+    context.storedPlaceCheck = [&](QWidget* window, const QRect& frame) {
+        return window == &mainWindow || !frame.intersects(titleBarOfTheMainWindow());
+    };
+    PlacingRecords::handOver(std::move(context));
+    ASSERT_NO_FATAL_FAILURE(showAt(mainWindow, QPoint(2100, 100)));
+    const QPoint standsClear(100, 700);
+    ASSERT_NO_FATAL_FAILURE(showAt(toolWindow, QPoint(1100, 50)));
+    ASSERT_NO_FATAL_FAILURE(showAt(hiddenWindow, standsClear));
+    WindowsWithinReach::bringBack({screen});
+    ASSERT_TRUE(screen.contains(frameOf(mainWindow)));
+    EXPECT_FALSE(frameOf(toolWindow).intersects(titleBarOfTheMainWindow()))
+        << toolWindow.frameGeometry().x() << "," << toolWindow.frameGeometry().y()
+        << ", the main window at " << mainWindow.frameGeometry().x() << ","
+        << mainWindow.frameGeometry().y();
+    EXPECT_TRUE(screen.contains(frameOf(toolWindow)));
+    EXPECT_EQ(hiddenWindow.frameGeometry().topLeft(), standsClear);
+}
+
 TEST_F(WindowsWithinReachTest, AWindowWithEnoughOfItsTitleBarOnAScreenStaysWhereItIs) {
     const QRect screen(0, 0, 1920, 1080);
     ASSERT_NO_FATAL_FAILURE(showAt(mainWindow, QPoint(0, 0)));
