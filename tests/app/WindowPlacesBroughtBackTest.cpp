@@ -46,8 +46,8 @@ protected:
                 EXPECT_FALSE(frame.intersects(control))
                     << "over the " << what << ": " << framesOf({FNav, window});
             const auto [showing, width] = TitleBarShowingAmong(window, windows);
-            EXPECT_EQ(showing, width) << "its title bar under another window: "
-                                      << framesOf(windows);
+            EXPECT_EQ(showing, width)
+                << "its title bar under another window: " << framesOf(windows);
         }
     }
 
@@ -81,7 +81,9 @@ TEST_P(WindowPlacesBroughtBack, EveryWindowLandsWithItsTitleBarClearWhenAMonitor
     // The desk as the surveyor has it when the left monitor goes; seen in a mirror when the
     // right one goes. `width` is the window's frame's.
     const bool leftGoes = GetParam().goes.name == LeftMonitor.name;
-    const auto x = [leftGoes](int left, int width) { return leftGoes ? left : 3840 - left - width; };
+    const auto x = [leftGoes](int left, int width) {
+        return leftGoes ? left : 3840 - left - width;
+    };
     storeWindowPlace(QStringLiteral("FNav"), x(100, 1002), 100, 1000, 600);
     storeWindowPlace(QStringLiteral("Offsets"), x(1150, 522), 100, 520, 410);
     storeWindowPlace(QStringLiteral("fRunline1"), x(1150, 322), 600, 320, 280);
@@ -99,9 +101,9 @@ TEST_P(WindowPlacesBroughtBack, EveryWindowLandsWithItsTitleBarClearWhenAMonitor
     FNav->TavrinNTRIPClient1Click();
     ASSERT_TRUE(frmNTRIPSettings);
     frmNTRIPSettings->tmrUpdate->stop();
-    for (QWidget* window : {static_cast<QWidget*>(Navset), static_cast<QWidget*>(fRunline1),
-                            static_cast<QWidget*>(fRealtime),
-                            static_cast<QWidget*>(frmNTRIPSettings)})
+    for (QWidget* window :
+         {static_cast<QWidget*>(Navset), static_cast<QWidget*>(fRunline1),
+          static_cast<QWidget*>(fRealtime), static_cast<QWidget*>(frmNTRIPSettings)})
         ASSERT_TRUE(framed(window)) << window->objectName().toStdString();
     ASSERT_TRUE(settled(fWaterfal));
     ASSERT_TRUE(movedByHand(frmNTRIPSettings, ntripPlace));
@@ -128,14 +130,13 @@ TEST_P(WindowPlacesBroughtBack, EveryWindowLandsWithItsTitleBarClearWhenAMonitor
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowPlaces, WindowPlacesBroughtBack,
-                         ::testing::Values(TheMonitorThatGoes{"TheLeftMonitorGoes", LeftMonitor,
-                                                              RightMonitor},
-                                           TheMonitorThatGoes{"TheRightMonitorGoes",
-                                                              RightMonitor, LeftMonitor}),
-                         [](const ::testing::TestParamInfo<TheMonitorThatGoes>& which) {
-                             return std::string(which.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    WindowPlaces, WindowPlacesBroughtBack,
+    ::testing::Values(TheMonitorThatGoes{"TheLeftMonitorGoes", LeftMonitor, RightMonitor},
+                      TheMonitorThatGoes{"TheRightMonitorGoes", RightMonitor, LeftMonitor}),
+    [](const ::testing::TestParamInfo<TheMonitorThatGoes>& which) {
+        return std::string(which.param.name);
+    });
 
 // The echogram's stored place lies on a monitor gone since the last close, so the start gives
 // it a new place; the run-line window's stored place is good and lies right of the main window,
@@ -146,8 +147,7 @@ TEST_F(WindowPlaces, AWindowGivenANewPlaceAtStartIsNotCoveredByOneOpenedAfterIt)
         return;
     storeTheMainWindowAtTheTopLeft();
     const QPoint runlinesStored(1010, 20);
-    storeWindowPlace(QStringLiteral("fRunline1"), runlinesStored.x(), runlinesStored.y(), 320,
-                     280);
+    storeWindowPlace(QStringLiteral("fRunline1"), runlinesStored.x(), runlinesStored.y(), 320, 280);
     // On the right monitor of the desk the last run had.
     storeWindowPlace(QStringLiteral("fWaterfal"), 2700, 300, 388, 147);
     ASSERT_NO_FATAL_FAILURE(startFramed());
@@ -160,8 +160,7 @@ TEST_F(WindowPlaces, AWindowGivenANewPlaceAtStartIsNotCoveredByOneOpenedAfterIt)
 
     EXPECT_EQ(standsAt(fRunline1), runlinesStored);
     const std::vector<QWidget*> windows{fWaterfal, fRunline1, Offsets, Navset, fJoystick};
-    EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(fWaterfal->frameGeometry()))
-        << framesOf(windows);
+    EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(fWaterfal->frameGeometry())) << framesOf(windows);
     EXPECT_FALSE(fWaterfal->frameGeometry().intersects(fRunline1->frameGeometry()))
         << framesOf(windows);
     for (QWidget* window : windows) {
