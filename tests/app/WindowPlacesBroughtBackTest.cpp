@@ -20,11 +20,14 @@ std::pair<int, int> TitleBarShowingAmong(QWidget* window, const std::vector<QWid
 }
 
 // Which monitor of the desk goes; the main window, the set-up window, the run lines and the
-// navigation settings stand on it, the NTRIP, realtime and echogram windows on the other.
+// navigation settings stand on it, the NTRIP, realtime and echogram windows on the other, at
+// their corners here as the desk stands when the left monitor goes (seen in a mirror when the
+// right one goes).
 struct TheMonitorThatGoes {
     const char* name;
     DeskMonitor goes;
     DeskMonitor stays;
+    QPoint ntrip, realtime, echogram;
 };
 
 void PrintTo(const TheMonitorThatGoes& which, std::ostream* out) {
@@ -70,10 +73,10 @@ protected:
 
 // The surveyor's desk of two monitors: the main window with the set-up window beside it, the
 // run lines and the navigation settings below, on one monitor; the NTRIP window, the realtime
-// window and the echogram on the other, at its top left, where the main window comes when its
-// monitor goes. That monitor is unplugged: every window lands on the one left with all of its
-// title bar showing and none on the main window's controls (the windows that stood there move
-// clear of its tool bars), and so it stays once the monitor is back.
+// window and the echogram on the other, about where the main window comes when its monitor
+// goes. That monitor is unplugged: every window lands on the one left with all of its title bar
+// showing and none on the main window's controls (the windows that stood there move clear of
+// its tool bars), and so it stays once the monitor is back.
 TEST_P(WindowPlacesBroughtBack, EveryWindowLandsWithItsTitleBarClearWhenAMonitorGoes) {
     if (!insideAWindowManager(Desk::TwoMonitors))
         return;
@@ -88,11 +91,12 @@ TEST_P(WindowPlacesBroughtBack, EveryWindowLandsWithItsTitleBarClearWhenAMonitor
     storeWindowPlace(QStringLiteral("Offsets"), x(1150, 522), 100, 520, 410);
     storeWindowPlace(QStringLiteral("fRunline1"), x(1150, 322), 600, 320, 280);
     storeWindowPlace(QStringLiteral("Navset"), x(1550, 187), 600, 185, 296);
-    // Where the main window comes: the NTRIP window over its title and tool bars, the realtime
-    // window beside it, the echogram below it.
-    storeWindowPlace(QStringLiteral("fRealtime"), x(2950, 194), 60, 192, 382);
-    storeWindowPlace(QStringLiteral("fWaterfal"), x(2100, 388), 760, 388, 147);
-    const QPoint ntripPlace(x(2020, 322), 80);
+    const TheMonitorThatGoes& desk = GetParam();
+    storeWindowPlace(QStringLiteral("fRealtime"), x(desk.realtime.x(), 194), desk.realtime.y(), 192,
+                     382);
+    storeWindowPlace(QStringLiteral("fWaterfal"), x(desk.echogram.x(), 388), desk.echogram.y(), 388,
+                     147);
+    const QPoint ntripPlace(x(desk.ntrip.x(), 322), desk.ntrip.y());
     ASSERT_NO_FATAL_FAILURE(startWithTheSetUpWindow());
     FNav->tbRunlineClick();
     FNav->mRealtimeWindow1Click();
@@ -130,10 +134,20 @@ TEST_P(WindowPlacesBroughtBack, EveryWindowLandsWithItsTitleBarClearWhenAMonitor
     }
 }
 
+// Where the main window comes, the NTRIP window over its title and tool bars, the realtime
+// window right of it, the echogram over its status bar; or the NTRIP window beside it, where the
+// set-up window would first be placed, the realtime window further off and the echogram below.
 INSTANTIATE_TEST_SUITE_P(
     WindowPlaces, WindowPlacesBroughtBack,
-    ::testing::Values(TheMonitorThatGoes{"TheLeftMonitorGoes", LeftMonitor, RightMonitor},
-                      TheMonitorThatGoes{"TheRightMonitorGoes", RightMonitor, LeftMonitor}),
+    ::testing::Values(
+        TheMonitorThatGoes{"TheLeftMonitorGoesFromUnderThree", LeftMonitor, RightMonitor,
+                           QPoint(2020, 80), QPoint(2950, 60), QPoint(2100, 640)},
+        TheMonitorThatGoes{"TheRightMonitorGoesFromUnderThree", RightMonitor, LeftMonitor,
+                           QPoint(2020, 80), QPoint(2950, 60), QPoint(2100, 640)},
+        TheMonitorThatGoes{"TheLeftMonitorGoesBesideThree", LeftMonitor, RightMonitor,
+                           QPoint(2940, 80), QPoint(3300, 640), QPoint(2100, 800)},
+        TheMonitorThatGoes{"TheRightMonitorGoesBesideThree", RightMonitor, LeftMonitor,
+                           QPoint(2940, 80), QPoint(3300, 640), QPoint(2100, 800)}),
     [](const ::testing::TestParamInfo<TheMonitorThatGoes>& which) {
         return std::string(which.param.name);
     });
