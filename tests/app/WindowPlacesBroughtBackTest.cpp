@@ -3,6 +3,14 @@
 // controls, under a real window manager.
 #include "WindowPlaces.h"
 
+#include "app/main_window/TStatusBar.h"
+#include "platform/AppPaths.h"
+
+#include <QScopeGuard>
+#include <QTest>
+
+#include <filesystem>
+
 namespace {
 
 // What of the window's title bar (the frameless echogram's top) lies under none of the other
@@ -28,6 +36,8 @@ struct TheMonitorThatGoes {
     DeskMonitor goes;
     DeskMonitor stays;
     QPoint ntrip, realtime, echogram;
+    // The program speaks Turkish, as the language panel of the status bar switches it.
+    bool turkish = false;
 };
 
 void PrintTo(const TheMonitorThatGoes& which, std::ostream* out) {
@@ -97,7 +107,18 @@ TEST_P(WindowPlacesBroughtBack, EveryWindowLandsWithItsTitleBarClearWhenAMonitor
     storeWindowPlace(QStringLiteral("fWaterfal"), x(desk.echogram.x(), 388), desk.echogram.y(), 388,
                      147);
     const QPoint ntripPlace(x(desk.ntrip.x(), 322), desk.ntrip.y());
+    const std::string languages = AppPaths::languagesFolder();
+    const auto noLanguages = qScopeGuard([&] { std::filesystem::remove_all(languages); });
+    if (desk.turkish) {
+        std::filesystem::create_directories(languages);
+        std::filesystem::copy_file(SHIPPED_LANGUAGES_DIR "/tr.json", languages + "tr.json",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
     ASSERT_NO_FATAL_FAILURE(startWithTheSetUpWindow());
+    if (desk.turkish) {
+        QTest::mouseDClick(FNav->sStatusBar, Qt::LeftButton, {}, FNav->sStatusBar->rect().center());
+        ASSERT_EQ(FNav->sStatusBar->PanelText(4), "TR");
+    }
     FNav->tbRunlineClick();
     FNav->mRealtimeWindow1Click();
     SurveyAcquisitionState().EchogramActive = true;
@@ -144,6 +165,10 @@ INSTANTIATE_TEST_SUITE_P(
                            QPoint(2020, 80), QPoint(2950, 60), QPoint(2100, 640)},
         TheMonitorThatGoes{"TheRightMonitorGoesFromUnderThree", RightMonitor, LeftMonitor,
                            QPoint(2020, 80), QPoint(2950, 60), QPoint(2100, 640)},
+        TheMonitorThatGoes{"TheLeftMonitorGoesFromUnderThreeInTurkish", LeftMonitor, RightMonitor,
+                           QPoint(2020, 80), QPoint(2950, 60), QPoint(2100, 640), true},
+        TheMonitorThatGoes{"TheRightMonitorGoesFromUnderThreeInTurkish", RightMonitor, LeftMonitor,
+                           QPoint(2020, 80), QPoint(2950, 60), QPoint(2100, 640), true},
         TheMonitorThatGoes{"TheLeftMonitorGoesBesideThree", LeftMonitor, RightMonitor,
                            QPoint(2940, 80), QPoint(3300, 640), QPoint(2100, 800)},
         TheMonitorThatGoes{"TheRightMonitorGoesBesideThree", RightMonitor, LeftMonitor,
