@@ -323,6 +323,23 @@ protected:
         ASSERT_TRUE(settled(fWaterfal));
     }
 
+    // Every window of `windows` and the main window has come wholly onto `screen` and stands
+    // still there.
+    static bool everyWindowSettledOn(const QRect& screen, const std::vector<QWidget*>& windows) {
+        std::vector<QWidget*> all = windows;
+        all.push_back(FNav);
+        if (!WaitUntil([&] {
+                return std::all_of(all.begin(), all.end(), [&](QWidget* window) {
+                    return screen.contains(window->frameGeometry());
+                });
+            }))
+            return false;
+        for (QWidget* window : all)
+            if (!keptStill(window, 10))
+                return false;
+        return true;
+    }
+
     // The window lies wholly on its screen.
     static bool whollyOnTheScreen(QWidget* window) {
         return window->screen()->availableGeometry().contains(window->frameGeometry());

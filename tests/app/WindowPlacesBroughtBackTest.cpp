@@ -63,22 +63,6 @@ protected:
                 << "its title bar under another window: " << framesOf(windows);
         }
     }
-
-    // Every window has come onto the monitor left and stands still there.
-    static bool everyWindowSettledOn(const QRect& screen, const std::vector<QWidget*>& windows) {
-        std::vector<QWidget*> all = windows;
-        all.push_back(FNav);
-        if (!WaitUntil([&] {
-                return std::all_of(all.begin(), all.end(), [&](QWidget* window) {
-                    return screen.contains(window->frameGeometry());
-                });
-            }))
-            return false;
-        for (QWidget* window : all)
-            if (!keptStill(window, 10))
-                return false;
-        return true;
-    }
 };
 
 // The surveyor's desk of two monitors: the main window with the set-up window beside it, the

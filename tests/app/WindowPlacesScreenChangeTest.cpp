@@ -189,23 +189,6 @@ protected:
             }
         }
     }
-
-    // Every window has come onto the monitor left and stands still there.
-    static bool everyWindowSettledOnTheLeft(const std::vector<QWidget*>& windows) {
-        const QRect left(0, 0, 1920, 1080);
-        std::vector<QWidget*> all = windows;
-        all.push_back(FNav);
-        if (!WaitUntil([&] {
-                return std::all_of(all.begin(), all.end(), [&](QWidget* window) {
-                    return left.intersects(window->frameGeometry());
-                });
-            }))
-            return false;
-        for (QWidget* window : all)
-            if (!keptStill(window, 10))
-                return false;
-        return true;
-    }
 };
 
 // The operator's windows stand on the right monitor, the main window on it too or on the left
@@ -234,14 +217,15 @@ TEST_P(WhenAMonitorGoes, TheWindowsBroughtBackLandClearOfTheMainWindow) {
         ASSERT_GE(window->frameGeometry().left(), 1920) << framesOf({window});
 
     ASSERT_TRUE(RightMonitorPlugged(false));
-    ASSERT_TRUE(everyWindowSettledOnTheLeft(windows)) << framesOf(windows) << framesOf({FNav});
+    ASSERT_TRUE(everyWindowSettledOn(LeftMonitor.geometry, windows))
+        << framesOf(windows) << framesOf({FNav});
     {
         SCOPED_TRACE("the monitor gone");
         expectEveryWindowClear(windows);
     }
 
     ASSERT_TRUE(RightMonitorPlugged(true));
-    ASSERT_TRUE(everyWindowSettledOnTheLeft(windows));
+    ASSERT_TRUE(everyWindowSettledOn(LeftMonitor.geometry, windows));
     {
         SCOPED_TRACE("the monitor back");
         expectEveryWindowClear(windows);

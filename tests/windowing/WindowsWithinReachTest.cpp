@@ -44,6 +44,16 @@ protected:
     static QRect frameOf(const QWidget& window) {
         return FrameAt(&window, window.frameGeometry().topLeft());
     }
+
+    // The first placement puts the tool window at `place`, and no other.
+    void handOverAFirstPlaceOfTheToolWindow(QPoint place) {
+        PlacingContext context;
+        context.mainWindow = [this] { return &mainWindow; };
+        context.firstPlacement = [this, place](QWidget* window) -> std::optional<QPoint> {
+            return window == &toolWindow ? std::optional(place) : std::nullopt;
+        };
+        PlacingRecords::handOver(std::move(context));
+    }
 };
 
 // A second monitor right of the primary one was unplugged, or the resolution made smaller.
@@ -70,12 +80,7 @@ TEST_F(WindowsWithinReachTest, AWindowOutOfReachComesWhollyOntoTheNearestScreenA
 TEST_F(WindowsWithinReachTest, AWindowBroughtBackLandsOnNoOtherWindowsTitleBar) {
     const QRect smaller(0, 0, 1280, 720);
     const QPoint firstPlace(200, 300);
-    PlacingContext context;
-    context.mainWindow = [this] { return &mainWindow; };
-    context.firstPlacement = [&](QWidget* window) -> std::optional<QPoint> {
-        return window == &toolWindow ? std::optional(firstPlace) : std::nullopt;
-    };
-    PlacingRecords::handOver(std::move(context));
+    handOverAFirstPlaceOfTheToolWindow(firstPlace);
     ASSERT_NO_FATAL_FAILURE(showAt(mainWindow, QPoint(0, 0)));
     ASSERT_NO_FATAL_FAILURE(showAt(toolWindow, QPoint(2300, 0)));
     // Wholly onto the screen, as the nearest place would put it, it lies on the title bar.
@@ -92,12 +97,7 @@ TEST_F(WindowsWithinReachTest, AWindowBroughtBackLandsOnNoOtherWindowsTitleBar) 
 TEST_F(WindowsWithinReachTest, AWindowBroughtBackLandsWithAllOfItsTitleBarShowing) {
     const QRect screen(0, 0, 1920, 1080);
     const QPoint firstPlace(1150, 150);
-    PlacingContext context;
-    context.mainWindow = [this] { return &mainWindow; };
-    context.firstPlacement = [&](QWidget* window) -> std::optional<QPoint> {
-        return window == &toolWindow ? std::optional(firstPlace) : std::nullopt;
-    };
-    PlacingRecords::handOver(std::move(context));
+    handOverAFirstPlaceOfTheToolWindow(firstPlace);
     ASSERT_NO_FATAL_FAILURE(showAt(mainWindow, QPoint(0, 0)));
     ASSERT_NO_FATAL_FAILURE(showAt(hiddenWindow, QPoint(1400, 100)));
     ASSERT_NO_FATAL_FAILURE(showAt(toolWindow, QPoint(2300, 0)));
