@@ -115,7 +115,8 @@ TEST_F(WindowsWithinReachTest, AWindowBroughtBackLandsWithAllOfItsTitleBarShowin
 
 // The main window comes from the monitor that went onto the one left, where a window stands
 // that its title bar would lie under now: that window moves clear of it, by the same rule. One
-// elsewhere, within reach and clear, stays.
+// elsewhere, within reach and clear, stays, and so does one the operator left over the title
+// bar before the screens changed.
 TEST_F(WindowsWithinReachTest, AWindowOverTheControlsOfTheMainWindowBroughtBackMovesClear) {
     const QRect screen(0, 0, 1920, 1080);
     const auto titleBarOfTheMainWindow = [this] {
@@ -139,6 +140,16 @@ TEST_F(WindowsWithinReachTest, AWindowOverTheControlsOfTheMainWindowBroughtBackM
         << mainWindow.frameGeometry().y();
     EXPECT_TRUE(screen.contains(frameOf(toolWindow)));
     EXPECT_EQ(hiddenWindow.frameGeometry().topLeft(), standsClear);
+
+    // The operator puts the window over the main window's title bar; a smaller screen brings
+    // the main window up a little, and the window, over it before as after, stays where put.
+    const QPoint overTheTitleBar = mainWindow.frameGeometry().topLeft() + QPoint(200, -10);
+    ASSERT_NO_FATAL_FAILURE(showAt(toolWindow, overTheTitleBar));
+    const QRect shorter(0, 0, 1920, mainWindow.frameGeometry().bottom());
+    WindowsWithinReach::bringBack({shorter});
+    ASSERT_TRUE(shorter.contains(frameOf(mainWindow)));
+    ASSERT_TRUE(frameOf(toolWindow).intersects(titleBarOfTheMainWindow()));
+    EXPECT_EQ(toolWindow.frameGeometry().topLeft(), overTheTitleBar);
 }
 
 TEST_F(WindowsWithinReachTest, AWindowWithEnoughOfItsTitleBarOnAScreenStaysWhereItIs) {
