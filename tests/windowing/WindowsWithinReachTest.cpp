@@ -92,8 +92,8 @@ TEST_F(WindowsWithinReachTest, AWindowBroughtBackLandsOnNoOtherWindowsTitleBar) 
 }
 
 // The first placement would put the window brought back with its title bar under a window
-// standing there: it goes to the nearest place where all of its title bar shows instead, and it
-// covers the other's title bar no more than its own is covered.
+// standing there: it goes to the nearest place where all of its title bar shows instead,
+// covering no other title bar.
 TEST_F(WindowsWithinReachTest, AWindowBroughtBackLandsWithAllOfItsTitleBarShowing) {
     const QRect screen(0, 0, 1920, 1080);
     const QPoint firstPlace(1150, 150);
