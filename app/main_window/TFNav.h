@@ -303,6 +303,9 @@ public:
     // Whether the operator's close may go on: the translation editor's unsaved edits, then
     // what waits for room (WaitingRowsLetClose).
     bool OperatorLetsClose();
+    // The close's end of a run that is recording: Stop's own step, taken once, before anything
+    // of the close may show a window.
+    void EndRunBeforeClosing();
     // Closes without asking or showing anything, for an end that cannot wait (a signal, the
     // end of the desktop session): the translation editor's unsaved edits are kept, what waits
     // gets one more try, and what is lost and what failed is said on standard error (and in
