@@ -326,6 +326,14 @@ public:
     // The receiver's state in the realtime window's labels and the map's status line, as the
     // port has it now (no fix once it has closed); the map repaints when the line changed.
     void ShowReceiverState();
+    // The map's depth and speed read-out: the sounder's depth while it is current, else
+    // "--.-"; the speed only beside a current fix.
+    void ShowDepthAndSpeed(bool positionCurrent);
+    // The status line and the read-out while the map tick does not run (the receiver gone,
+    // silent or never opened, before the first fix of a run): they follow the sounder and show
+    // nothing of the receiver that is not current. Nothing while the tick runs or a drawing
+    // holds it.
+    void ShowReadOutsWithoutTheTick();
     // The status bar's panel of ports that went away: each port gone and why, empty when none.
     void ShowPortTrouble(bool gnss, const std::string& why);
     static constexpr int kPortTroublePanel = 5;
