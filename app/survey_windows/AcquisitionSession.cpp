@@ -265,7 +265,7 @@ void AcquisitionSession::Stop(bool programEnds) {
     display_->AcquisitionStopped();
     display_->ShowRunning(false);
     core_.EndRun(programEnds);
-    display_->EventLogOnly(std::string(kRunStoppedEntry));
+    display_->EventLogOnly(std::string(programEnds ? kRunEndedWithProgramEntry : kRunStoppedEntry));
     s.AcquisitionRunning = false;
     // Rows still waiting for room are written as soon as it returns, not at the next Start.
     if (!core_.SomethingWaits())
