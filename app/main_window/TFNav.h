@@ -304,7 +304,7 @@ public:
     // what waits for room (WaitingRowsLetClose).
     bool OperatorLetsClose();
     // The close's end of a run that is recording: Stop's own step, taken once, before anything
-    // of the close may show a window.
+    // of the close may show a window; a port open outside a run is closed with it.
     void EndRunBeforeClosing();
     // Closes without asking or showing anything, for an end that cannot wait (a signal, the
     // end of the desktop session): the translation editor's unsaved edits are kept, what waits
@@ -334,6 +334,9 @@ public:
     // nothing of the receiver that is not current. Nothing while the tick runs or a drawing
     // holds it.
     void ShowReadOutsWithoutTheTick();
+    // A sounding while the map tick does not run: the read-out follows it at the tick's pace,
+    // not at the sounder's (each paint of the map costs as much as a tick's).
+    void FollowTheSounderWithoutTheTick();
     // The status bar's panel of ports that went away: each port gone and why, empty when none.
     void ShowPortTrouble(bool gnss, const std::string& why);
     static constexpr int kPortTroublePanel = 5;
@@ -341,6 +344,7 @@ public:
     void btEventResetClick();
     void BindMapTickHandlers();
     std::shared_ptr<struct MapTickRun> MapTick;
+    QTimer* readOutsWithoutTheTick_ = nullptr;
     std::string gnssTrouble_, sounderTrouble_;
 
 protected:

@@ -214,7 +214,7 @@ public:
     void SounderLineShown(const SounderLineOutcome& outcome, const std::string& type) override {
         ShowSounderLine(outcome, type);
         // Without the map tick (no receiver), the map's read-out follows the sounder here.
-        nav_->ShowReadOutsWithoutTheTick();
+        nav_->FollowTheSounderWithoutTheTick();
     }
     void ShowSounderLine(const SounderLineOutcome& outcome, const std::string& type) {
         if (outcome.Activated && fWaterfal)

@@ -70,6 +70,13 @@ void TFNav::BindMapTickHandlers() {
     BindClick(btEventAdd, this, &TFNav::btEventAddClick);
     BindClick(btEventReset, this, &TFNav::btEventResetClick);
     BindAction(MarkEvent1, this, &TFNav::btEventAddClick);
+    readOutsWithoutTheTick_ = new QTimer(this);
+    readOutsWithoutTheTick_->setSingleShot(true);
+    connect(readOutsWithoutTheTick_, &QTimer::timeout, this, [this] {
+        // A Stop in between leaves the map as the run left it.
+        if (MapTick && Acquisition && Acquisition->Running())
+            MapTick->Guard.run([this] { ShowReadOutsWithoutTheTick(); });
+    });
     // The timer's slot is bound by the acquisition; the tick runs inside its own guard so a
     // failing step is told once per spell, not at every tick.
 }
@@ -200,6 +207,13 @@ void TFNav::ShowReadOutsWithoutTheTick() {
         return;
     ShowReceiverState();
     ShowDepthAndSpeed(IsCurrentPosition(Acquisition->Core().Position, Clock::tickCount()));
+}
+
+void TFNav::FollowTheSounderWithoutTheTick() {
+    if (!readOutsWithoutTheTick_ || readOutsWithoutTheTick_->isActive() ||
+        (tMap && tMap->isActive()) || MapTimerPausedByDrawing())
+        return;
+    readOutsWithoutTheTick_->start(tMap ? tMap->interval() : 200);
 }
 
 void TFNav::ShowReceiverState() {

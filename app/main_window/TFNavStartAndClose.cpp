@@ -333,4 +333,13 @@ bool TFNav::OperatorLetsClose() {
 void TFNav::EndRunBeforeClosing() {
     if (Acquisition && Acquisition->Running())
         ErrorBoundary::run([this] { Acquisition->Stop(true); });
+    // A port opened outside a run closes too; one that fails to close must not keep the
+    // program from closing.
+    for (TTavrinSerialGPS* port : {ZGPS1, ZSENSOR}) {
+        try {
+            if (port)
+                port->Close();
+        } catch (...) {
+        }
+    }
 }

@@ -125,7 +125,11 @@ TEST_F(CloseWhileRecording, EndsTheRunBeforeItsWindowsAndNothingIsOpenedOrLogged
         play();
         ASSERT_TRUE(
             WaitUntil([] { return FNav->Acquisition->Core().SoundingsLogged() >= 10; }, 20000))
-            << "recording";
+            << "recording: " << FNav->ZGPS1->Connected << " " << FNav->ZGPS1->LastError << ", "
+            << FNav->ZSENSOR->Connected << " " << FNav->ZSENSOR->LastError << ", not logged "
+            << FNav->Acquisition->Core().SoundingsNotLogged() << ", last lines " << lastGnssLine
+            << " / " << lastSounderLine << ", steps " << stepsWritten << "\n"
+            << shownMessages();
 
         std::optional<long> firstShownAt;
         uint64_t loggedWhenShown = 0;

@@ -219,7 +219,9 @@ TEST_F(NothingStaleShown, WithTheReceiverGoneTheShownDepthFollowsTheSounderAndNo
     ASSERT_TRUE(WaitUntil([] { return !FNav->ZGPS1->Connected; }));
     for (const double metres : {9.3, 12.45, 6.2}) {
         ASSERT_TRUE(sounding(metres));
-        EXPECT_EQ(ReadOut(), ReadOutOf(Corrected(metres))) << metres;
+        // At the map tick's pace.
+        EXPECT_TRUE(WaitUntil([&] { return ReadOut() == ReadOutOf(Corrected(metres)); }))
+            << metres << ": " << ReadOut();
         EXPECT_NE(OverlayStatusText.find(StatusDepth(metres)), std::string::npos)
             << OverlayStatusText;
         EXPECT_EQ(OverlayStatusText.rfind("No Fix | Spd: - kn", 0), 0u) << OverlayStatusText;
