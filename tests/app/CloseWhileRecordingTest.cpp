@@ -19,7 +19,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -49,27 +48,6 @@ public:
         return answer;
     }
 };
-
-long MsOfDay(const LocalDateTime& t) {
-    return ((t.hour * 60L + t.minute) * 60 + t.second) * 1000 + t.millisecond;
-}
-
-// The arrival times of the survey log's rows, in milliseconds of the day.
-std::vector<long> RowTimes() {
-    std::vector<long> times;
-    const std::string survey = ReadWholeFile(CoordinatesLogPath).value_or("");
-    size_t at = survey.find("\r\n");
-    while (at != std::string::npos && at + 2 < survey.size()) {
-        const size_t row = at + 2;
-        at = survey.find("\r\n", row);
-        int hh = 0, nn = 0, ss = 0, zzz = 0;
-        const size_t blank = survey.find(' ', row);
-        if (blank != std::string::npos &&
-            std::sscanf(survey.c_str() + blank + 1, "%2d%2d%2d%3d", &hh, &nn, &ss, &zzz) == 4)
-            times.push_back(((hh * 60L + nn) * 60 + ss) * 1000 + zzz);
-    }
-    return times;
-}
 
 class CloseWhileRecording : public MainWindowSurvey {
 protected:
@@ -137,7 +115,7 @@ TEST_F(CloseWhileRecording, EndsTheRunBeforeItsWindowsAndNothingIsOpenedOrLogged
         bool portOpenWhileShown = false;
         dialogs.whileShown = [&](const QString&) {
             if (!firstShownAt) {
-                firstShownAt = MsOfDay(Clock::now());
+                firstShownAt = msOfDay(Clock::now());
                 loggedWhenShown = FNav->Acquisition->Core().SoundingsLogged();
                 eventsWhenShown = ReadWholeFile(EventsLogPath()).value_or("");
             }
@@ -186,7 +164,7 @@ TEST_F(CloseWhileRecording, EndsTheRunBeforeItsWindowsAndNothingIsOpenedOrLogged
             ASSERT_NE(started, std::string::npos);
             EXPECT_NE(eventsWhenShown.find("Realtime STOPPED", started), std::string::npos)
                 << eventsWhenShown.substr(started);
-            const std::vector<long> times = RowTimes();
+            const std::vector<long> times = rowTimes();
             ASSERT_FALSE(times.empty());
             for (const long time : times)
                 EXPECT_LE(time, *firstShownAt) << "a row of a line that came after the close";

@@ -80,10 +80,23 @@ protected:
             BuildDepthSpeedTexts(0, 0, false, map.CurrentSpeed, map.SpeedValid);
         return texts.SpeedBig + texts.SpeedSmall;
     }
-    // 7.1 m raw, corrected with the survey's sound velocity and draft.
+    // A raw depth corrected with the survey's sound velocity and draft.
     static double Corrected(double raw) { return raw * 1530 / 1500 + 0.40; }
     static std::string StatusDepth(double raw) {
         return "Depth: " + FormatFixed(Corrected(raw), 2) + " m";
+    }
+    // A run whose map shows an RTK fix, 5.0 kn and the sounder's depth of `raw` metres.
+    void surveyShowingAFixASpeedAndADepth(double raw) {
+        ASSERT_NO_FATAL_FAILURE(startSurvey(20));
+        ASSERT_TRUE(fix(0));
+        ASSERT_TRUE(speed(5.0));
+        ASSERT_TRUE(sounding(raw));
+        FNav->tMapTimer();
+        ASSERT_EQ(CurrentFixQuality, 4);
+        ASSERT_EQ(ReadOut(), ReadOutOf(Corrected(raw)));
+        ASSERT_EQ(SpeedReadOut(), "5.0kn");
+        ASSERT_EQ(OverlayStatusText.rfind("RTK Fix | Spd: 5.0 kn", 0), 0u) << OverlayStatusText;
+        ASSERT_NE(OverlayStatusText.find(StatusDepth(raw)), std::string::npos) << OverlayStatusText;
     }
     static size_t Labels() { return FNav->fcad->DepthLabels.size(); }
 
@@ -204,16 +217,7 @@ TEST_F(NothingStaleShown, AMarkWithoutACurrentPositionIsLoggedWithoutOneAndNotDr
 // While the receiver is gone the sounder goes on measuring: the read-out and the status line
 // follow it, beside no fix and no speed; once the sounder is gone too, they show no depth.
 TEST_F(NothingStaleShown, WithTheReceiverGoneTheShownDepthFollowsTheSounderAndNoSpeedIsShown) {
-    startSurvey(20);
-    if (HasFatalFailure())
-        return;
-    ASSERT_TRUE(fix(0));
-    ASSERT_TRUE(speed(5.0));
-    ASSERT_TRUE(sounding(7.1));
-    FNav->tMapTimer();
-    ASSERT_EQ(ReadOut(), ReadOutOf(Corrected(7.1)));
-    ASSERT_EQ(SpeedReadOut(), "5.0kn");
-    ASSERT_EQ(OverlayStatusText.rfind("RTK Fix | Spd: 5.0 kn", 0), 0u) << OverlayStatusText;
+    ASSERT_NO_FATAL_FAILURE(surveyShowingAFixASpeedAndADepth(7.1));
 
     receiver.hangUp();
     ASSERT_TRUE(WaitUntil([] { return !FNav->ZGPS1->Connected; }));
@@ -237,15 +241,7 @@ TEST_F(NothingStaleShown, WithTheReceiverGoneTheShownDepthFollowsTheSounderAndNo
 
 // Stop, both devices missing, Start: nothing of the last run's fix, speed or depth is shown.
 TEST_F(NothingStaleShown, AStartWithBothDevicesMissingShowsNoFixNoSpeedAndNoDepth) {
-    startSurvey(20);
-    if (HasFatalFailure())
-        return;
-    ASSERT_TRUE(fix(0));
-    ASSERT_TRUE(speed(5.0));
-    ASSERT_TRUE(sounding(6.2));
-    FNav->tMapTimer();
-    ASSERT_EQ(CurrentFixQuality, 4);
-    ASSERT_NE(OverlayStatusText.find(StatusDepth(6.2)), std::string::npos) << OverlayStatusText;
+    ASSERT_NO_FATAL_FAILURE(surveyShowingAFixASpeedAndADepth(6.2));
     FNav->RealtimeClick();
     ASSERT_FALSE(FNav->Acquisition->Running());
 
