@@ -215,7 +215,8 @@ TEST_F(NothingStaleShown, AMarkWithoutACurrentPositionIsLoggedWithoutOneAndNotDr
 }
 
 // While the receiver is gone the sounder goes on measuring: the read-out and the status line
-// follow it, beside no fix and no speed; once the sounder is gone too, they show no depth.
+// follow it, beside no fix and no speed; once the sounder is silent or gone too, they show no
+// depth.
 TEST_F(NothingStaleShown, WithTheReceiverGoneTheShownDepthFollowsTheSounderAndNoSpeedIsShown) {
     ASSERT_NO_FATAL_FAILURE(surveyShowingAFixASpeedAndADepth(7.1));
 
@@ -232,6 +233,15 @@ TEST_F(NothingStaleShown, WithTheReceiverGoneTheShownDepthFollowsTheSounderAndNo
         EXPECT_EQ(SpeedReadOut(), "") << "no speed beside no fix";
     }
 
+    // More than 5 s without a sounding: "Sensor TimeOut.", and no depth.
+    clock.advance(5001);
+    FNav->tEchogramTimer();
+    ASSERT_TRUE(FNav->Acquisition->State().SensorSilenceReported);
+    EXPECT_EQ(ReadOut(), "--.-m / --.-m");
+    EXPECT_EQ(OverlayStatusText.find("Depth:"), std::string::npos) << OverlayStatusText;
+    // It sounds again; then it is unplugged.
+    ASSERT_TRUE(sounding(8.2));
+    EXPECT_TRUE(WaitUntil([&] { return ReadOut() == ReadOutOf(Corrected(8.2)); })) << ReadOut();
     echoSounder.hangUp();
     ASSERT_TRUE(WaitUntil([] { return !FNav->ZSENSOR->Connected; }));
     EXPECT_EQ(ReadOut(), "--.-m / --.-m");
