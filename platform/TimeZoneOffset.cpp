@@ -19,11 +19,11 @@ int UtcOffsetMinutesAt(const LocalDateTime& local) {
     return static_cast<int>(difference / 60);
 }
 
-std::string UtcOffsetName(int minutes) {
-    if (minutes == 0)
-        return "UTC";
+std::string UtcOffsetText(const std::string& prefix, int minutes) {
+    // The sign is written on its own: an offset of less than an hour west of Greenwich has
+    // zero hours, which would otherwise lose it.
     char text[16];
-    std::snprintf(text, sizeof text, "UTC%c%02d:%02d", minutes < 0 ? '-' : '+',
-                  std::abs(minutes) / 60, std::abs(minutes) % 60);
-    return text;
+    std::snprintf(text, sizeof text, "%c%02d:%02d", minutes < 0 ? '-' : '+', std::abs(minutes) / 60,
+                  std::abs(minutes) % 60);
+    return prefix + text;
 }

@@ -13,5 +13,6 @@ int StandardUtcOffsetMinutes();
 // `local` and ToUtc(local).
 int UtcOffsetMinutesAt(const LocalDateTime& local);
 
-// The zone's name as an offset: "UTC" for none, else "UTC+03:00", "UTC-03:30".
-std::string UtcOffsetName(int minutes);
+// An offset of `minutes` east of Greenwich after the caller's `prefix`: "UTC+03:00",
+// "GMT-05:00", "UTC-00:30", "GMT+00:00". The sign is always written.
+std::string UtcOffsetText(const std::string& prefix, int minutes);

@@ -30,7 +30,8 @@ std::string StatusLineText(const StatusLineValues& values) {
     double speed = 0;
     if (!ParseNumber(values.speedLabel, speed))
         speed = 0;
-    std::string text = FixText(values.fixQuality) + " | Spd: " + FormatFixed(speed, 1, 10) +
+    const std::string speedText = values.speedCurrent ? FormatFixed(speed, 1, 10) : "-";
+    std::string text = FixText(values.fixQuality) + " | Spd: " + speedText +
                        " kn | SV: " + std::to_string(values.satellites) +
                        " | Ant: " + FormatFixed(values.antennaHeight, 2, 10) +
                        " m | Tide: " + values.tideLabel + " m";

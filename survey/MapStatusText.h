@@ -15,7 +15,8 @@ std::string TideLabelText(bool setupWindowVisible, double rtkTide);
 
 struct StatusLineValues {
     int fixQuality = 0;
-    std::string speedLabel; // the realtime window's speed text, knots; 0 when not a number
+    std::string speedLabel;   // the realtime window's speed text, knots; 0 when not a number
+    bool speedCurrent = true; // false without a current fix: "-" instead of the speed
     int satellites = 0;
     double antennaHeight = 0; // metres
     std::string tideLabel;    // as TideLabelText made it

@@ -93,6 +93,22 @@ void CentreIn(QWidget* form, QPoint centre, const QRect& area) {
     PlacingRecords::placed(form, PlaceGiven::None);
 }
 
+QPoint StoredCorner(const IniFile& ini, const QString& section) {
+    return QPoint(ini.readInteger(section, QStringLiteral("Left"), 0),
+                  ini.readInteger(section, QStringLiteral("Top"), 0));
+}
+
+QSize StoredSize(const IniFile& ini, const QWidget* form) {
+    const QString section = form->objectName();
+    return QSize(ini.readInteger(section, QStringLiteral("Width"), form->width()),
+                 ini.readInteger(section, QStringLiteral("Height"), form->height()));
+}
+
+bool PositionStored(const IniFile& ini, const QString& section) {
+    return ini.valueExists(section, QStringLiteral("Left")) ||
+           ini.valueExists(section, QStringLiteral("Top"));
+}
+
 } // namespace
 
 bool SaveFormState(QWidget* form) {
@@ -139,15 +155,10 @@ void RestoreFormState(QWidget* form, int withSize) {
         form->setWindowState(form->windowState() | Qt::WindowMaximized);
         return;
     }
-    const QPoint stored(ini.readInteger(section, QStringLiteral("Left"), 0),
-                        ini.readInteger(section, QStringLiteral("Top"), 0));
-    if (withSize == 1) {
-        const int width = ini.readInteger(section, QStringLiteral("Width"), form->width());
-        const int height = ini.readInteger(section, QStringLiteral("Height"), form->height());
-        form->resize(width, height);
-    }
-    const bool positionStored = ini.valueExists(section, QStringLiteral("Left")) ||
-                                ini.valueExists(section, QStringLiteral("Top"));
+    const QPoint stored = StoredCorner(ini, section);
+    if (withSize == 1)
+        form->resize(StoredSize(ini, form));
+    const bool positionStored = PositionStored(ini, section);
     // A window the operator cannot drag by its title bar on some screen, or that covers what
     // the operator needs of the main window, opens as on a first start.
     const bool usable = positionStored &&
@@ -162,6 +173,15 @@ void RestoreFormState(QWidget* form, int withSize) {
     }
     PlacingRecords::moveTo(form, corner);
     PlacingRecords::placed(form, given);
+}
+
+std::optional<QRect> StoredFrameOf(const QWidget* form) {
+    const IniFile ini(AppPaths::settingsFile());
+    const QString section = form->objectName();
+    if (section.isEmpty() || !PositionStored(ini, section) ||
+        ini.readInteger(section, QStringLiteral("WindowState"), 0) == 2)
+        return std::nullopt;
+    return QRect(StoredCorner(ini, section), StoredSize(ini, form).grownBy(FrameMargins(form)));
 }
 
 void PlaceCentredOn(QWidget* form, QPoint centre) {
@@ -195,66 +215,57 @@ void PlaceUnstoredForm(QWidget* form) {
 
 namespace {
 
-// The window's frame at `corner` covers nothing the stored-place check refuses (the main window's
-// controls), and, with `titleBarsToo`, no other shown window's title bar, its own title bar lying
-// under no other shown window but the main window (whose map is for the check to judge).
-bool ClearAt(QWidget* form, QPoint corner, bool titleBarsToo) {
-    const QRect frame = FrameAt(form, corner);
-    const QRect titleBar = TitleBarAt(form, corner);
-    const PlacingContext& context = PlacingRecords::context();
-    const QWidget* mainWindow = context.theMainWindow();
-    if (!context.storedPlaceTaken(form, frame))
-        return false;
-    if (!titleBarsToo)
-        return true;
-    for (const QWidget* other : QApplication::topLevelWidgets())
+// Where another window stands for a placing: where a change of the screens has just put it,
+// until the operator moves it (the window system tells of the move only once the window manager
+// has made it), else where it stands.
+QPoint StandsForThePlacing(const QWidget* window) {
+    const PlacingRecord record = PlacingRecords::recordOf(window);
+    if (record.broughtBackIn != 0 && !PlacingRecords::movedSinceBroughtBack(window))
+        return record.broughtBackTo;
+    return window->frameGeometry().topLeft();
+}
+
+// The shown windows but `form` and those in `yetToPlace`, as a window placed among them finds
+// them.
+OtherWindows OthersThan(const QWidget* form, const std::vector<QWidget*>& yetToPlace) {
+    const QWidget* mainWindow = PlacingRecords::context().theMainWindow();
+    OtherWindows others;
+    for (QWidget* other : QApplication::topLevelWidgets())
         if (other != form && other->isVisible() && other->windowType() != Qt::Popup &&
-            other->windowType() != Qt::ToolTip && !other->isMinimized()) {
-            const QPoint stands = other->frameGeometry().topLeft();
-            if (frame.intersects(TitleBarAt(other, stands)) ||
-                (other != mainWindow && titleBar.intersects(FrameAt(other, stands))))
-                return false;
+            other->windowType() != Qt::ToolTip && !other->isMinimized() &&
+            std::find(yetToPlace.begin(), yetToPlace.end(), other) == yetToPlace.end()) {
+            const QPoint stands = StandsForThePlacing(other);
+            others.titleBars.push_back(TitleBarAt(other, stands));
+            if (other != mainWindow)
+                others.frames.push_back(FrameAt(other, stands));
         }
-    return true;
+    return others;
 }
 
 } // namespace
 
-QPoint ClearPlaceNear(QWidget* form, QPoint corner, const std::vector<QRect>& areas) {
-    if (ClearAt(form, corner, true))
-        return corner;
+QPoint ClearPlaceNear(QWidget* form, QPoint corner, const std::vector<QRect>& areas,
+                      const std::vector<QWidget*>& yetToPlace) {
     const PlacingContext& context = PlacingRecords::context();
+    const OtherWindows others = OthersThan(form, yetToPlace);
+    const auto allowed = [form, &context](const QRect& frame) {
+        return context.storedPlaceTaken(form, frame);
+    };
+    const auto clearAt = [&](QPoint at) {
+        const QRect frame = FrameAt(form, at);
+        return allowed(frame) && ClearAmong(frame, TitleBarAt(form, at), others);
+    };
+    if (clearAt(corner))
+        return corner;
     if (const std::optional<QPoint> place = context.firstPlaceOf(form)) {
         const QRect placed = FrameAt(form, *place);
         for (const QRect& area : areas)
-            if (area.contains(placed))
+            if (area.contains(placed) && clearAt(*place))
                 return *place;
     }
-    // No first place on the screens left: the clear place nearest to `corner` on the screen
-    // nearest to it, on a grid of a few pixels, every title bar left free where one is, else the
-    // main window's controls alone.
-    const QRect frame = FrameAt(form, corner);
-    const QRect area = NearestArea(frame, areas);
-    if (area.isEmpty() || frame.width() > area.width() || frame.height() > area.height())
-        return corner;
-    constexpr int step = 16;
-    for (const bool titleBarsToo : {true, false}) {
-        std::optional<QPoint> nearest;
-        long long nearestDistance = 0;
-        for (int top = area.top(); top + frame.height() <= area.bottom() + 1; top += step)
-            for (int left = area.left(); left + frame.width() <= area.right() + 1; left += step) {
-                const long long dx = left - corner.x(), dy = top - corner.y();
-                const long long distance = dx * dx + dy * dy;
-                if ((!nearest || distance < nearestDistance) &&
-                    ClearAt(form, QPoint(left, top), titleBarsToo)) {
-                    nearest = QPoint(left, top);
-                    nearestDistance = distance;
-                }
-            }
-        if (nearest)
-            return *nearest;
-    }
-    return corner;
+    return ClearPlaceAmong(FrameAt(form, corner), TitleBarAt(form, corner).height(), areas, others,
+                           allowed)
+        .value_or(corner);
 }
 
 QRect FrameAt(const QWidget* form, QPoint corner) {

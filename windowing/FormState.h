@@ -31,6 +31,11 @@ bool SaveFormState(QWidget* form);
 // shows there; a move after that is the operator's and stays.
 void RestoreFormState(QWidget* form, int withSize);
 
+// The frame the window would have at the place SaveFormState stored for it, at the size stored
+// (else its own); none when no position is stored for it or it is stored maximized. Whether the
+// place is usable is for the caller to judge.
+std::optional<QRect> StoredFrameOf(const QWidget* form);
+
 // Centres the window's frame on `centre`, the whole window kept on the screen there when it
 // fits, else its title bar.
 void PlaceCentredOn(QWidget* form, QPoint centre);
@@ -49,11 +54,14 @@ void PlaceUnstoredForm(QWidget* form);
 // Where a window brought onto the screens `areas` goes: `corner`, unless its frame there covers
 // what the stored-place check refuses or another shown window's title bar, or its own title bar
 // lies under another shown window than the main window; then the first placement's place when
-// its frame lies wholly on one of `areas`; else the clear place nearest to `corner` on the area
-// nearest to it, or the nearest clear of the main window's controls at least; else `corner`. The
-// main window, the first placement and the check are the placing context's
-// (PlacingRecords::context).
-QPoint ClearPlaceNear(QWidget* form, QPoint corner, const std::vector<QRect>& areas);
+// its frame lies wholly on one of `areas` and is clear there; else the nearest clear place on
+// any of `areas` (ClearPlaceAmong), or, where none is, the one with the most of its title bar
+// showing, clear of the main window's controls; else `corner`. Another window counts where the
+// last change of the screens put it, until the operator moves it; the windows in `yetToPlace`,
+// to be placed after it, not at all. The main window, the first placement and the check are the
+// placing context's (PlacingRecords::context).
+QPoint ClearPlaceNear(QWidget* form, QPoint corner, const std::vector<QRect>& areas,
+                      const std::vector<QWidget*>& yetToPlace = {});
 
 // The window's frame with its corner at `corner`; before the window manager has framed the
 // window, with the frame expected: as the program's other windows have it, else the style's

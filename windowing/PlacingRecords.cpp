@@ -1,6 +1,7 @@
 #include "windowing/PlacingRecords.h"
 
 #include "platform/Clock.h"
+#include "windowing/PerWindow.h"
 #include "windowing/WindowEvents.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr int MaxHeldCorrections = 2;
 constexpr int FrameLookMs = 20;
 constexpr int MaxFrameLooks = int(HoldMs / FrameLookMs);
 
-std::unordered_map<const QWidget*, PlacingRecord> records;
+PerWindow<PlacingRecord> records;
 PlacingContext placingContext;
 bool filterInstalled = false;
 uint64_t lastPlacing = 0;
@@ -30,16 +30,11 @@ uint64_t lastBroughtBack = 0;
 bool showings = false;
 
 PlacingRecord& RecordOf(const QWidget* window) {
-    auto found = records.find(window);
-    if (found != records.end())
-        return found->second;
-    QObject::connect(window, &QObject::destroyed, [window] { records.erase(window); });
-    return records[window];
+    return records.of(window);
 }
 
 PlacingRecord* Find(const QWidget* window) {
-    auto found = records.find(window);
-    return found == records.end() ? nullptr : &found->second;
+    return records.find(window);
 }
 
 // The record goes on `event`, as the table has it; false, unchanged, when the table has no such

@@ -1,6 +1,7 @@
 #include "windowing/ScreenPlaces.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 bool TitleBarWithinReach(const QRect& titleBar, const std::vector<QRect>& screens) {
@@ -15,9 +16,10 @@ bool TitleBarWithinReach(const QRect& titleBar, const std::vector<QRect>& screen
     return false;
 }
 
-bool TitleBarFree(const QRect& titleBar, const std::vector<QRect>& frames) {
-    if (titleBar.isEmpty())
-        return false;
+namespace {
+
+// The runs of the title bar's width under none of `frames`, as their widths.
+std::vector<int> UncoveredRuns(const QRect& titleBar, const std::vector<QRect>& frames) {
     std::vector<std::pair<int, int>> covered;
     for (const QRect& frame : frames)
         if (frame.intersects(titleBar)) {
@@ -25,14 +27,104 @@ bool TitleBarFree(const QRect& titleBar, const std::vector<QRect>& frames) {
             covered.emplace_back(shared.left(), shared.right());
         }
     std::sort(covered.begin(), covered.end());
-    const int needed = std::min(DraggableTitleWidth, titleBar.width());
+    std::vector<int> runs;
     int from = titleBar.left();
     for (const auto& [left, right] : covered) {
-        if (left - from >= needed)
-            return true;
+        if (left > from)
+            runs.push_back(left - from);
         from = std::max(from, right + 1);
     }
-    return titleBar.right() + 1 - from >= needed;
+    if (titleBar.right() + 1 > from)
+        runs.push_back(titleBar.right() + 1 - from);
+    return runs;
+}
+
+} // namespace
+
+bool TitleBarFree(const QRect& titleBar, const std::vector<QRect>& frames) {
+    if (titleBar.isEmpty())
+        return false;
+    const int needed = std::min(DraggableTitleWidth, titleBar.width());
+    const std::vector<int> runs = UncoveredRuns(titleBar, frames);
+    return std::any_of(runs.begin(), runs.end(), [needed](int run) { return run >= needed; });
+}
+
+int TitleBarShowing(const QRect& titleBar, const std::vector<QRect>& frames) {
+    if (titleBar.isEmpty())
+        return 0;
+    int showing = 0;
+    for (const int run : UncoveredRuns(titleBar, frames))
+        showing += run;
+    return showing;
+}
+
+bool ClearAmong(const QRect& frame, const QRect& titleBar, const OtherWindows& others) {
+    for (const QRect& other : others.frames)
+        if (titleBar.intersects(other))
+            return false;
+    for (const QRect& other : others.titleBars)
+        if (frame.intersects(other))
+            return false;
+    return true;
+}
+
+std::optional<QPoint> ClearPlaceAmong(const QRect& frame, int titleBarHeight,
+                                      const std::vector<QRect>& areas, const OtherWindows& others,
+                                      const std::function<bool(const QRect&)>& allowed) {
+    constexpr int step = 16;
+    const QPoint corner = frame.topLeft();
+    const auto steps = [corner](int from, int to, int own) {
+        std::vector<int> at;
+        for (int each = from; each < to; each += step)
+            at.push_back(each);
+        at.push_back(to);
+        if (own > from && own < to)
+            at.push_back(own);
+        return at;
+    };
+    std::optional<QPoint> nearestClear;
+    long long nearestClearDistance = 0;
+    // Where none is clear: the most of its own title bar showing, then the least of the
+    // others' covered, then the nearest.
+    std::optional<QPoint> best;
+    std::tuple<int, int, long long> bestScore;
+    for (const QRect& area : areas) {
+        if (frame.width() > area.width() || frame.height() > area.height())
+            continue;
+        const std::vector<int> lefts =
+            steps(area.left(), area.right() + 1 - frame.width(), corner.x());
+        const std::vector<int> tops =
+            steps(area.top(), area.bottom() + 1 - frame.height(), corner.y());
+        for (const int top : tops)
+            for (const int left : lefts) {
+                const QRect place(QPoint(left, top), frame.size());
+                const QRect titleBar(place.topLeft(),
+                                     QSize(place.width(), std::max(titleBarHeight, 1)));
+                const long long dx = left - corner.x(), dy = top - corner.y();
+                const long long distance = dx * dx + dy * dy;
+                const bool clear = ClearAmong(place, titleBar, others);
+                if (nearestClear && (!clear || distance >= nearestClearDistance))
+                    continue;
+                if (allowed && !allowed(place))
+                    continue;
+                if (clear) {
+                    nearestClear = place.topLeft();
+                    nearestClearDistance = distance;
+                    continue;
+                }
+                int covered = 0;
+                for (const QRect& other : others.titleBars)
+                    if (other.intersects(place))
+                        covered += other.width() - TitleBarShowing(other, {place});
+                const std::tuple<int, int, long long> score(
+                    -TitleBarShowing(titleBar, others.frames), covered, distance);
+                if (!best || score < bestScore) {
+                    best = place.topLeft();
+                    bestScore = score;
+                }
+            }
+    }
+    return nearestClear ? nearestClear : best;
 }
 
 QPoint WhollyInside(const QRect& frame, const QRect& area) {

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,33 @@ bool TitleBarWithinReach(const QRect& titleBar, const std::vector<QRect>& screen
 // least DraggableTitleWidth pixels of its width in one run (all of it, when narrower) lie under
 // none of them.
 bool TitleBarFree(const QRect& titleBar, const std::vector<QRect>& frames);
+
+// How many pixels of the title bar's width lie under none of the `frames` of other windows.
+int TitleBarShowing(const QRect& titleBar, const std::vector<QRect>& frames);
+
+// The program's other windows as a window placed among them finds them, in screen coordinates.
+struct OtherWindows {
+    // The frames its own title bar must lie under none of: every other window's but the main
+    // window's, which stays behind the program's other windows.
+    std::vector<QRect> frames;
+    // The title bars its frame must cover none of: every other window's.
+    std::vector<QRect> titleBars;
+};
+
+// Whether a window with `frame` and `titleBar` stands clear among `others`: its own title bar
+// under none of their frames, its frame over none of their title bars.
+bool ClearAmong(const QRect& frame, const QRect& titleBar, const OtherWindows& others);
+
+// Where a window whose frame is `frame` (with a title bar of `titleBarHeight` along its top)
+// goes near the frame's corner among `others`, its frame wholly on one of `areas` and allowed
+// by `allowed` (what the operator needs of the main window left uncovered): the nearest place
+// that stands clear among them, on any of the areas; where none does, the one with the most of
+// its own title bar showing, of the others' title bars the least covered, the nearest among
+// equals. None when no place on the areas is allowed. Places lie on a grid of a few pixels from
+// each area's corners, the frame's own corner among them.
+std::optional<QPoint> ClearPlaceAmong(const QRect& frame, int titleBarHeight,
+                                      const std::vector<QRect>& areas, const OtherWindows& others,
+                                      const std::function<bool(const QRect&)>& allowed);
 
 // The corner nearest to the frame's own that puts the whole frame inside `area`. A frame wider
 // or taller than the area keeps its left or top edge on the area's, so that its title bar stays

@@ -138,11 +138,13 @@ public:
     }
 
     bool inputText(const QString& caption, const QString& prompt, QString& value) override {
-        QInputDialog dialog(Owner());
+        QWidget* owner = Owner();
+        QInputDialog dialog(owner);
         dialog.setWindowTitle(caption);
         dialog.setLabelText(prompt);
         dialog.setTextEchoMode(QLineEdit::Normal);
         dialog.setTextValue(value);
+        CentreOnCommandWindow(&dialog, CommandWindow(owner));
         if (WindowStacking::execModal(&dialog) != QDialog::Accepted)
             return false;
         value = dialog.textValue();

@@ -1,12 +1,12 @@
 #include "windowing/WindowEvents.h"
 
+#include "windowing/PerWindow.h"
 #include "windowing/PlacingRecords.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -29,21 +29,16 @@ struct Watchers {
     std::vector<HideWatcher> hide;
 };
 
-std::unordered_map<const QWidget*, Watchers> watchersOf;
+PerWindow<Watchers> watchersOf;
 std::function<void(QWindow*)> mappedListener;
 int lastFrameWatcherId = 0;
 
 Watchers& WatchersOf(const QWidget* window) {
-    auto found = watchersOf.find(window);
-    if (found != watchersOf.end())
-        return found->second;
-    QObject::connect(window, &QObject::destroyed, [window] { watchersOf.erase(window); });
-    return watchersOf[window];
+    return watchersOf.of(window);
 }
 
 Watchers* Find(const QWidget* window) {
-    auto found = watchersOf.find(window);
-    return found == watchersOf.end() ? nullptr : &found->second;
+    return watchersOf.find(window);
 }
 
 void TellHidden(QWidget* window, bool minimized) {

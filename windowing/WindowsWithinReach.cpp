@@ -20,6 +20,34 @@ namespace {
 // move, which the window manager makes in its own time.
 constexpr int AfterTheChangeMs = 2000;
 
+// Numbers the changes the windows were brought back after, each followed for a moment.
+uint64_t lastChange = 0;
+
+bool Placeable(const QWidget* window) {
+    return window->isWindow() && window->isVisible() && !window->isMinimized() &&
+           !window->isMaximized() && !window->isFullScreen() && window->windowType() != Qt::Popup &&
+           window->windowType() != Qt::ToolTip;
+}
+
+// The window stands over the main window's title, menu, tool bars or status bar.
+bool OverTheControls(QWidget* window) {
+    return !PlacingRecords::context().storedPlaceTaken(
+        window, FrameAt(window, window->frameGeometry().topLeft()));
+}
+
+std::vector<QPointer<QWidget>> WindowsOverTheControls() {
+    std::vector<QPointer<QWidget>> over;
+    const QWidget* mainWindow = PlacingRecords::context().theMainWindow();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != mainWindow && Placeable(window) && OverTheControls(window))
+            over.push_back(window);
+    return over;
+}
+
+// The windows over the main window's controls as a change of the screens began: the window
+// manager moves windows off a monitor unplugged in its own way before the change is answered.
+std::optional<std::vector<QPointer<QWidget>>> overTheControlsBefore;
+
 // Hears of every change of the screens and answers them once the burst is over: a monitor
 // unplugged changes the list, the sizes and the free areas one after another, and the
 // screen removed is still listed while its removal is told.
@@ -32,34 +60,32 @@ public:
                 [] { WindowsWithinReach::bringBack(FreeScreenAreas()); });
         connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
             watch(screen);
-            pending.start();
+            changed();
         });
-        connect(qApp, &QGuiApplication::screenRemoved, this, [this] { pending.start(); });
+        connect(qApp, &QGuiApplication::screenRemoved, this, [this] { changed(); });
         for (QScreen* screen : QGuiApplication::screens())
             watch(screen);
         // A panel that comes on a desk of several monitors changes no screen's available area
         // as the toolkit tells it.
-        WindowManagerSync::whenWorkAreaChanges(this, [this] { pending.start(); });
+        WindowManagerSync::whenWorkAreaChanges(this, [this] { changed(); });
     }
 
 private:
     QTimer pending;
 
     void watch(QScreen* screen) {
-        connect(screen, &QScreen::geometryChanged, this, [this] { pending.start(); });
-        connect(screen, &QScreen::availableGeometryChanged, this, [this] { pending.start(); });
+        connect(screen, &QScreen::geometryChanged, this, [this] { changed(); });
+        connect(screen, &QScreen::availableGeometryChanged, this, [this] { changed(); });
+    }
+
+    void changed() {
+        if (!pending.isActive() && !overTheControlsBefore)
+            overTheControlsBefore = WindowsOverTheControls();
+        pending.start();
     }
 };
 
 QPointer<ScreenChanges> changes;
-// Numbers the changes the windows were brought back after, each followed for a moment.
-uint64_t lastChange = 0;
-
-bool Placeable(const QWidget* window) {
-    return window->isWindow() && window->isVisible() && !window->isMinimized() &&
-           !window->isMaximized() && !window->isFullScreen() && window->windowType() != Qt::Popup &&
-           window->windowType() != Qt::ToolTip;
-}
 
 } // namespace
 
@@ -72,6 +98,7 @@ void WindowsWithinReach::follow() {
 
 void WindowsWithinReach::stop() {
     delete changes;
+    overTheControlsBefore.reset();
 }
 
 void WindowsWithinReach::bringBack(const std::vector<QRect>& areas) {
@@ -90,23 +117,45 @@ void WindowsWithinReach::bringBack(const std::vector<QRect>& areas) {
     std::stable_sort(windows.begin(), windows.end(), [&](const QWidget* one, const QWidget* other) {
         return area(one) > area(other);
     });
-    if (mainWindow && Placeable(mainWindow))
-        windows.insert(windows.begin(), mainWindow);
     const uint64_t change = ++lastChange;
-    bool anyBroughtBack = false;
+    // A window the operator left over the main window's controls stays there.
+    const std::vector<QPointer<QWidget>> overThemBefore =
+        overTheControlsBefore ? *overTheControlsBefore : WindowsOverTheControls();
+    overTheControlsBefore.reset();
+    // The main window first: where it is brought, the windows standing over its title, menu,
+    // tool bars or status bar move clear of them too.
+    bool mainWindowBrought = false;
+    if (mainWindow && Placeable(mainWindow)) {
+        const QPoint stood = mainWindow->frameGeometry().topLeft();
+        if (const std::optional<QPoint> corner =
+                BackWithinReach(FrameAt(mainWindow, stood), TitleBarAt(mainWindow, stood), areas))
+            PlacingRecords::moveTo(mainWindow, *corner);
+        KeepWhollyOnItsScreen(mainWindow, areas);
+        mainWindowBrought = mainWindow->frameGeometry().topLeft() != stood;
+    }
+    // Each window out of reach, and each over the main window's controls where it was brought,
+    // with where it goes from.
+    std::vector<std::pair<QWidget*, QPoint>> toPlace;
     for (QWidget* window : windows) {
         const QPoint stands = window->frameGeometry().topLeft();
-        if (std::optional<QPoint> corner =
-                BackWithinReach(FrameAt(window, stands), TitleBarAt(window, stands), areas)) {
-            if (window != mainWindow) {
-                corner = ClearPlaceNear(window, *corner, areas);
-                PlacingRecords::broughtBack(window, *corner, change);
-                anyBroughtBack = true;
-            }
-            PlacingRecords::moveTo(window, *corner);
-        }
-        if (window == mainWindow)
-            KeepWhollyOnItsScreen(window, areas);
+        if (const std::optional<QPoint> corner =
+                BackWithinReach(FrameAt(window, stands), TitleBarAt(window, stands), areas))
+            toPlace.emplace_back(window, *corner);
+        else if (mainWindowBrought && OverTheControls(window) &&
+                 std::find(overThemBefore.begin(), overThemBefore.end(), window) ==
+                     overThemBefore.end())
+            toPlace.emplace_back(window, stands);
+    }
+    std::vector<QWidget*> yetToPlace;
+    for (const auto& [window, corner] : toPlace)
+        yetToPlace.push_back(window);
+    const bool anyBroughtBack = !toPlace.empty();
+    for (const auto& [window, from] : toPlace) {
+        std::erase(yetToPlace, window);
+        const QPoint corner = ClearPlaceNear(window, from, areas, yetToPlace);
+        PlacingRecords::broughtBack(window, corner, change);
+        if (corner != window->frameGeometry().topLeft())
+            PlacingRecords::moveTo(window, corner);
     }
     if (!mainWindow || !anyBroughtBack) {
         PlacingRecords::broughtBackNoLonger(change);

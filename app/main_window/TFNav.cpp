@@ -3,6 +3,7 @@
 
 #include "app/main_window/TFNav.h"
 
+#include "app/main_window/ImportCommand.h"
 #include "app/main_window/MenuShortcuts.h"
 #include "app/main_window/ScreenshotTaker.h"
 #include "app/main_window/TStatusBar.h"

@@ -24,6 +24,7 @@ class TTavrinSimpleKeyboard;
 class TTavrinCanvas;
 class TTavrinSerialGPS;
 class AcquisitionSession;
+class ImportCommand;
 
 // The main window: a frame of menus, tool bars and a status bar around the map. It builds the
 // day's folders, the language and the map when it is created, restores the last session when
@@ -157,6 +158,9 @@ public:
     // "Import...": a KML/KMZ, XYZ or DXF file onto a layer named after it.
     void BindImport();
     void Import1Click();
+    // Made with the window, over its own map, and kept as long: the unchanged-file check
+    // compares with the window's earlier imports.
+    std::unique_ptr<ImportCommand> Importer;
     // The KML import's conversion of a latitude and longitude to grid coordinates with the
     // device settings' datum and projection, read anew at every call.
     void GeoToGridCallback(double Lat, double Lon, double& X, double& Y);
@@ -303,6 +307,9 @@ public:
     // Whether the operator's close may go on: the translation editor's unsaved edits, then
     // what waits for room (WaitingRowsLetClose).
     bool OperatorLetsClose();
+    // The close's end of a run that is recording: Stop's own step, taken once, before anything
+    // of the close may show a window; a port open outside a run is closed with it.
+    void EndRunBeforeClosing();
     // Closes without asking or showing anything, for an end that cannot wait (a signal, the
     // end of the desktop session): the translation editor's unsaved edits are kept, what waits
     // gets one more try, and what is lost and what failed is said on standard error (and in
@@ -323,6 +330,17 @@ public:
     // The receiver's state in the realtime window's labels and the map's status line, as the
     // port has it now (no fix once it has closed); the map repaints when the line changed.
     void ShowReceiverState();
+    // The map's depth and speed read-out: the sounder's depth while it is current, else
+    // "--.-"; the speed only beside a current fix.
+    void ShowDepthAndSpeed(bool positionCurrent);
+    // The status line and the read-out while the map tick does not run (the receiver gone,
+    // silent or never opened, before the first fix of a run): they follow the sounder and show
+    // nothing of the receiver that is not current. Nothing while the tick runs or a drawing
+    // holds it.
+    void ShowReadOutsWithoutTheTick();
+    // A sounding while the map tick does not run: the read-out follows it at the tick's pace,
+    // not at the sounder's (each paint of the map costs as much as a tick's).
+    void FollowTheSounderWithoutTheTick();
     // The status bar's panel of ports that went away: each port gone and why, empty when none.
     void ShowPortTrouble(bool gnss, const std::string& why);
     static constexpr int kPortTroublePanel = 5;
@@ -330,6 +348,7 @@ public:
     void btEventResetClick();
     void BindMapTickHandlers();
     std::shared_ptr<struct MapTickRun> MapTick;
+    QTimer* readOutsWithoutTheTick_ = nullptr;
     std::string gnssTrouble_, sounderTrouble_;
 
 protected:

@@ -212,6 +212,11 @@ public:
             fRealtime->Speed->setText(Text(FormatFixed(knots, 1, 20)));
     }
     void SounderLineShown(const SounderLineOutcome& outcome, const std::string& type) override {
+        ShowSounderLine(outcome, type);
+        // Without the map tick (no receiver), the map's read-out follows the sounder here.
+        nav_->FollowTheSounderWithoutTheTick();
+    }
+    void ShowSounderLine(const SounderLineOutcome& outcome, const std::string& type) {
         if (outcome.Activated && fWaterfal)
             fWaterfal->show();
         if (!fRealtime)
@@ -259,12 +264,14 @@ public:
     // The first sounder line shows the depth frames again; without the sounder the window
     // keeps only the GNSS box.
     void AcquisitionStarted(bool sensorEnabled) override {
-        if (!fRealtime)
-            return;
-        fRealtime->DepthFrameHi->hide();
-        fRealtime->DepthFrameLo->hide();
-        if (!sensorEnabled)
-            fRealtime->resize(fRealtime->width(), TfRealtime::HeightWithoutDepths);
+        if (fRealtime) {
+            fRealtime->DepthFrameHi->hide();
+            fRealtime->DepthFrameLo->hide();
+            if (!sensorEnabled)
+                fRealtime->resize(fRealtime->width(), TfRealtime::HeightWithoutDepths);
+        }
+        // Nothing the last run showed stays: a device missing now is shown missing.
+        nav_->ShowReadOutsWithoutTheTick();
     }
     void AcquisitionStopped() override {
         if (fWaterfal)
@@ -280,7 +287,8 @@ public:
         nav_->ShowPortTrouble(gnss, why);
         if (gnss) {
             GnssBox(kColourRed);
-            nav_->ShowReceiverState();
+            // Its loss stopped the map tick: the status line and read-out say so now.
+            nav_->ShowReadOutsWithoutTheTick();
             return;
         }
         if (fWaterfal)
@@ -289,6 +297,7 @@ public:
             TfRealtime::SetBoxColour(fRealtime->DepthFrameHi, QColor(255, 0, 0));
             TfRealtime::SetBoxColour(fRealtime->DepthFrameLo, QColor(255, 0, 0));
         }
+        nav_->ShowReadOutsWithoutTheTick();
     }
     void PortBack(bool gnss) override { nav_->ShowPortTrouble(gnss, std::string()); }
 

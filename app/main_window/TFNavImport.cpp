@@ -45,26 +45,16 @@ GeodeticEditTexts CurrentGeodeticEdits() {
     return edits;
 }
 
-// Kept for the whole run: the unchanged-file check compares against earlier imports.
-ImportCommand& MainImportCommand(TFNav* window) {
-    static std::unique_ptr<ImportCommand> command;
-    if (!command) {
-        ImportCommand::Services services;
-        services.Canvas = window->fcad;
-        services.GeodeticEdits = &CurrentGeodeticEdits;
-        services.FileTime = &FileModificationTimeNs;
-        services.ShowProjectFolder = [window](const QString& path) {
-            window->ShowProjectFolder(path);
-        };
-        services.EventsLog = &EventsLogPath;
-        command = std::make_unique<ImportCommand>(std::move(services));
-    }
-    return *command;
-}
-
 } // namespace
 
 void TFNav::BindImport() {
+    ImportCommand::Services services;
+    services.Canvas = fcad;
+    services.GeodeticEdits = &CurrentGeodeticEdits;
+    services.FileTime = &FileModificationTimeNs;
+    services.ShowProjectFolder = [this](const QString& path) { ShowProjectFolder(path); };
+    services.EventsLog = &EventsLogPath;
+    Importer = std::make_unique<ImportCommand>(std::move(services));
     connect(Import1, &QAction::triggered, this,
             [this] { ErrorBoundary::run([this] { Import1Click(); }); });
 }
@@ -73,7 +63,7 @@ void TFNav::Import1Click() {
     if (!fcad)
         return;
     const QString path = Dialogs::openFileName(QStringLiteral("Import"), QString(), ImportFilter);
-    if (!path.isEmpty() && !MainImportCommand(this).Run(path))
+    if (!path.isEmpty() && !Importer->Run(path))
         return;
     EnsureStandardLayers(fcad);
 }

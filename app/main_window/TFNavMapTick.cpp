@@ -28,6 +28,7 @@
 #include "survey/EventMark.h"
 #include "survey/LatencyMeter.h"
 #include "survey/MapStatusText.h"
+#include "survey/MapTimerDrawingPause.h"
 #include "survey/TrackRecorder.h"
 
 #include <QCheckBox>
@@ -69,6 +70,13 @@ void TFNav::BindMapTickHandlers() {
     BindClick(btEventAdd, this, &TFNav::btEventAddClick);
     BindClick(btEventReset, this, &TFNav::btEventResetClick);
     BindAction(MarkEvent1, this, &TFNav::btEventAddClick);
+    readOutsWithoutTheTick_ = new QTimer(this);
+    readOutsWithoutTheTick_->setSingleShot(true);
+    connect(readOutsWithoutTheTick_, &QTimer::timeout, this, [this] {
+        // A Stop in between leaves the map as the run left it.
+        if (MapTick && Acquisition && Acquisition->Running())
+            MapTick->Guard.run([this] { ShowReadOutsWithoutTheTick(); });
+    });
     // The timer's slot is bound by the acquisition; the tick runs inside its own guard so a
     // failing step is told once per spell, not at every tick.
 }
@@ -88,10 +96,9 @@ void TFNav::tMapTimer() {
             run.Latency.Start(now);
 
         const bool current = IsCurrentPosition(record, now);
-        // The sounder's depths while they are current; after its silence or with its port gone,
+        // The sounder's depth while it is current; after its silence or with its port gone,
         // none: no label, no depth in the status line, "--.-" in the read-out.
         const double depthHigh = state.SounderDepthCurrent ? state.TrueDepthHigh : 0.0;
-        const double depthLow = state.SounderDepthCurrent ? state.TrueDepthLow : 0.0;
 
         // A new run, or the first position after a spell without one, starts a new track chain.
         if (state.GnssStartTick != run.SeenGnssStart) {
@@ -172,18 +179,41 @@ void TFNav::tMapTimer() {
         }
 
         // 15. Read-outs.
-        if (FGPS && FGPS->SensorEnabled->isChecked()) {
-            // The frame's own shown state, set with the sounder type: the realtime window itself
-            // is hidden at start and in the compact view, and the map shows the depth all the same.
-            const bool lowShown = fRealtime && !fRealtime->DepthFrameLo->isHidden();
-            fcad->SetCurrentDepth(depthHigh, lowShown ? depthLow : 0, true);
-        }
-        fcad->SetCurrentSpeed(state.SpeedKnots, true);
+        ShowDepthAndSpeed(current);
 
         // 16. Latency end, in milliseconds of the clock.
         if (latencyShown && run.Latency.Finish(Clock::tickCount()))
             fLatency->ShowLatency(run.Latency);
     });
+}
+
+void TFNav::ShowDepthAndSpeed(bool positionCurrent) {
+    const AcquisitionState& state = Acquisition->State();
+    if (FGPS && FGPS->SensorEnabled->isChecked()) {
+        // The frame's own shown state, set with the sounder type: the realtime window itself
+        // is hidden at start and in the compact view, and the map shows the depth all the same.
+        const bool lowShown = fRealtime && !fRealtime->DepthFrameLo->isHidden();
+        const double high = state.SounderDepthCurrent ? state.TrueDepthHigh : 0.0;
+        const double low = state.SounderDepthCurrent && lowShown ? state.TrueDepthLow : 0.0;
+        fcad->SetCurrentDepth(high, low, true);
+    }
+    // The speed is the receiver's, and current only with its fix.
+    fcad->SetCurrentSpeed(state.SpeedKnots, positionCurrent);
+}
+
+void TFNav::ShowReadOutsWithoutTheTick() {
+    // The running tick shows them itself; while a drawing holds it, they wait with the map.
+    if (!Acquisition || !fcad || (tMap && tMap->isActive()) || MapTimerPausedByDrawing())
+        return;
+    ShowReceiverState();
+    ShowDepthAndSpeed(IsCurrentPosition(Acquisition->Core().Position, Clock::tickCount()));
+}
+
+void TFNav::FollowTheSounderWithoutTheTick() {
+    if (!readOutsWithoutTheTick_ || readOutsWithoutTheTick_->isActive() ||
+        (tMap && tMap->isActive()) || MapTimerPausedByDrawing())
+        return;
+    readOutsWithoutTheTick_->start(tMap ? tMap->interval() : 200);
 }
 
 void TFNav::ShowReceiverState() {
@@ -201,6 +231,7 @@ void TFNav::ShowReceiverState() {
     StatusLineValues line;
     line.fixQuality = quality;
     line.speedLabel = fRealtime ? fRealtime->Speed->text().toStdString() : std::string();
+    line.speedCurrent = IsCurrentPosition(Acquisition->Core().Position, Clock::tickCount());
     line.satellites = satellites;
     line.antennaHeight = state.AntennaHeight;
     line.tideLabel = tide;

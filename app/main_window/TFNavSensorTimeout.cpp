@@ -19,4 +19,5 @@ void TFNav::ZSENSORTimeout(QObject*) {
         TfRealtime::SetBoxColour(fRealtime->DepthFrameHi, QColor(255, 0, 0));
         TfRealtime::SetBoxColour(fRealtime->DepthFrameLo, QColor(255, 0, 0));
     }
+    ShowReadOutsWithoutTheTick();
 }

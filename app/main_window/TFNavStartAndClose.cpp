@@ -11,6 +11,7 @@
 #include "app/runlines/TfRunline1.h"
 #include "app/settings_windows/TNavset.h"
 #include "app/sound_velocity/TfSVP.h"
+#include "app/survey_windows/AcquisitionSession.h"
 #include "app/survey_windows/TOffsets.h"
 #include "app/survey_windows/TfRealtime.h"
 #include "app/survey_windows/TfWaterfal.h"
@@ -21,7 +22,6 @@
 
 #include "map_view/TTavrinCanvas.h"
 
-#include "positioning/gnss/SerialArrivals.h"
 #include "positioning/gnss/TavrinSerialGPS.h"
 
 #include "platform/AppPaths.h"
@@ -39,7 +39,6 @@
 #include <QFrame>
 #include <QIcon>
 #include <QLayout>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -242,21 +241,10 @@ void TFNav::FormShow() {
 
 void TFNav::FormCloseQuery() {
     Realtime->setEnabled(false);
-    // Port events and timer messages already queued are handled before the ports close, and
-    // so is every line the devices sent before the close.
+    // Timer messages already queued are handled before anything is saved. The run has ended
+    // before (closeEvent): no port opens and no row is logged while a window of these steps
+    // stands.
     QCoreApplication::processEvents();
-    QThread::msleep(50);
-    if (ZGPS1 && ZGPS1->Arrivals)
-        ZGPS1->Arrivals->CatchUpAndHandle();
-    // A port that fails to close must not keep the program from closing.
-    for (TTavrinSerialGPS* port : {ZGPS1, ZSENSOR}) {
-        try {
-            if (port)
-                port->Close();
-        } catch (...) {
-        }
-    }
-    QThread::msleep(50);
 
     // A save that fails is reported, and the positions and the view are still stored.
     ErrorBoundary::run([this] { Save1Click(); });
@@ -308,10 +296,10 @@ void TFNav::closeEvent(QCloseEvent* event) {
         return;
     }
     if (closing_ == Closing::NotStarted) {
-        // The operator's close asks before anything closes, so that Cancel leaves the whole
-        // program as it was. A signal handled while a question is open asks for an end that
-        // cannot wait (its own close of this window is swallowed, as this close is under way):
-        // whatever the question then gave, the close goes on.
+        // The operator's close asks the translation editor's question before anything closes,
+        // so that its Cancel leaves the whole program as it was. A signal handled while a question
+        // is open asks for an end that cannot wait (its own close of this window is swallowed, as
+        // this close is under way): whatever the question then gave, the close goes on.
         if (!endCannotWait_) {
             const bool letClose = OperatorLetsClose();
             if (!letClose && !endCannotWait_) {
@@ -322,6 +310,8 @@ void TFNav::closeEvent(QCloseEvent* event) {
         if (closeWhenWritten_)
             closeWhenWritten_->stop();
         closing_ = Closing::Running;
+        // A close by a signal asked nothing: its run ends here, as the operator's did.
+        EndRunBeforeClosing();
         if (endCannotWait_ && fTranslationEditor)
             ErrorBoundary::run([] { fTranslationEditor->KeepEditsWithoutAsking(); });
         ErrorBoundary::run([this] { FormCloseQuery(); });
@@ -331,8 +321,27 @@ void TFNav::closeEvent(QCloseEvent* event) {
 }
 
 bool TFNav::OperatorLetsClose() {
-    // The translation editor's question first: the program's windows are all still there.
+    // The translation editor's question first: the program's windows are all still there, and
+    // its Cancel leaves the run recording.
     if (fTranslationEditor && !fTranslationEditor->EditsLetClose())
         return false;
+    // Past that question the program closes (now, or once the rows that wait are written): the
+    // run ends before the next window stands, so that no device is opened again and no row is
+    // logged behind it.
+    EndRunBeforeClosing();
     return WaitingRowsLetClose();
+}
+
+void TFNav::EndRunBeforeClosing() {
+    if (Acquisition && Acquisition->Running())
+        ErrorBoundary::run([this] { Acquisition->Stop(true); });
+    // A port opened outside a run closes too; one that fails to close must not keep the
+    // program from closing.
+    for (TTavrinSerialGPS* port : {ZGPS1, ZSENSOR}) {
+        try {
+            if (port)
+                port->Close();
+        } catch (...) {
+        }
+    }
 }

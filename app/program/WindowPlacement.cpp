@@ -75,6 +75,11 @@ bool CoversMainWindowControls(const QRect& frame) {
     return false;
 }
 
+bool NotYetGivenAPlace(const PlacingRecord& record) {
+    return (record.state == PlacingState::NeverShown || record.state == PlacingState::Placed) &&
+           record.given == PlaceGiven::None;
+}
+
 std::optional<QPoint> PlaceOf(QWidget* form) {
     const TFNav* mainWindow = Main();
     if (!mainWindow || form == mainWindow || !mainWindow->Panel4)
@@ -93,6 +98,19 @@ std::optional<QPoint> PlaceOf(QWidget* form) {
          }))
         if (window != form && !window->isVisible())
             taken.push_back(FrameAt(window, window->frameGeometry().topLeft()));
+    // The windows not yet shown in this run (a centring at their making is no place of their
+    // own) that will open at a usable stored place: a window placed now beneath one of them
+    // would be covered once it opens.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != form && window != mainWindow && !window->isVisible() &&
+            NotYetGivenAPlace(PlacingRecords::recordOf(window)))
+            if (const std::optional<QRect> stored = StoredFrameOf(window))
+                if (TitleBarWithinReach(
+                        QRect(stored->topLeft(),
+                              QSize(stored->width(), TitleBarAt(window, QPoint(0, 0)).height())),
+                        FreeScreenAreas()) &&
+                    !CoversMainWindowControls(*stored))
+                    taken.push_back(*stored);
     // The screen it stands on now, which the window system tells only once it is there.
     const QScreen* screen = QGuiApplication::screenAt(mainWindow->frameGeometry().center());
     if (!screen)
@@ -257,34 +275,42 @@ QPoint PlaceClearOfControls(const QSize& frameSize, int titleBarHeight, const QR
     const auto titleOf = [titleHeight](const QRect& frame) {
         return QRect(frame.topLeft(), QSize(frame.width(), titleHeight));
     };
-    const auto leavesTitleBarsFree = [&](const QRect& place) {
-        if (!TitleBarFree(titleOf(place), taken))
+    // Every title bar wholly free where such a place is, else enough of each to take hold of.
+    const auto leavesTitleBarsFree = [&](const QRect& place, bool wholly) {
+        const auto free = [wholly](const QRect& titleBar, const std::vector<QRect>& over) {
+            return wholly ? TitleBarShowing(titleBar, over) == titleBar.width()
+                          : TitleBarFree(titleBar, over);
+        };
+        if (!free(titleOf(place), taken))
             return false;
         for (const QRect& other : taken)
-            if (!TitleBarFree(titleOf(other), {place}))
+            if (!free(titleOf(other), {place}))
                 return false;
         return true;
     };
     const int step = titleHeight + gap;
     const QPoint origin = mapArea.topLeft();
-    std::optional<QPoint> nearest;
-    long long nearestDistance = 0;
-    for (int top = origin.y() - (origin.y() - screen.top()) / step * step;
-         top + frameSize.height() <= screen.bottom() + 1; top += step)
-        for (int left = origin.x() - (origin.x() - screen.left()) / step * step;
-             left + frameSize.width() <= screen.right() + 1; left += step) {
-            const QRect place(QPoint(left, top), frameSize);
-            if (!mapArea.contains(place.intersected(mainFrame)) && place.intersects(mainFrame))
-                continue;
-            const long long dx = left - origin.x(), dy = top - origin.y();
-            const long long distance = dx * dx + dy * dy;
-            if ((!nearest || distance < nearestDistance) && leavesTitleBarsFree(place)) {
-                nearest = place.topLeft();
-                nearestDistance = distance;
+    for (const bool wholly : {true, false}) {
+        std::optional<QPoint> nearest;
+        long long nearestDistance = 0;
+        for (int top = origin.y() - (origin.y() - screen.top()) / step * step;
+             top + frameSize.height() <= screen.bottom() + 1; top += step)
+            for (int left = origin.x() - (origin.x() - screen.left()) / step * step;
+                 left + frameSize.width() <= screen.right() + 1; left += step) {
+                const QRect place(QPoint(left, top), frameSize);
+                if (!mapArea.contains(place.intersected(mainFrame)) && place.intersects(mainFrame))
+                    continue;
+                const long long dx = left - origin.x(), dy = top - origin.y();
+                const long long distance = dx * dx + dy * dy;
+                if ((!nearest || distance < nearestDistance) &&
+                    leavesTitleBarsFree(place, wholly)) {
+                    nearest = place.topLeft();
+                    nearestDistance = distance;
+                }
             }
-        }
-    if (nearest)
-        return *nearest;
+        if (nearest)
+            return *nearest;
+    }
     return mapArea.topLeft();
 }
 

@@ -14,11 +14,12 @@ struct PlacingContext;
 // on the screen there), then places inside the map area from its top left corner, row by row,
 // then places beside, below or above the windows already open, outside the main window, top
 // rows first. A place must not overlap a rectangle in `taken` (the windows open or placed
-// already). When nothing is free, the place nearest the map area's top left corner, on a grid of
-// title bar steps, where its own title bar and each of the others' keeps DraggableTitleWidth
-// pixels free and it covers of the main window only its map; else that corner. All rectangles in
-// screen coordinates; `frameSize` is the window's size with its frame, `titleBarHeight` its title
-// bar's height; `screen` the free area of the main window's screen.
+// already, and those not yet shown that will open at their stored places). When nothing is free,
+// the place nearest the map area's top left corner, on a grid of title bar steps, where it
+// covers of the main window only its map and its own title bar and each of the others' lies
+// wholly free; where none does, where each keeps DraggableTitleWidth pixels free; else that
+// corner. All rectangles in screen coordinates; `frameSize` is the window's size with its frame,
+// `titleBarHeight` its title bar's height; `screen` the free area of the main window's screen.
 QPoint PlaceClearOfControls(const QSize& frameSize, int titleBarHeight, const QRect& mainFrame,
                             const QRect& mapArea, const QRect& screen,
                             const std::vector<QRect>& taken);

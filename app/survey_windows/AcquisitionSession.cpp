@@ -223,7 +223,7 @@ bool AcquisitionSession::Start() {
     return true;
 }
 
-void AcquisitionSession::Stop() {
+void AcquisitionSession::Stop(bool programEnds) {
     reopenTimer_->stop();
     // Every line that arrived before Stop is handled first, the sounder's as the receiver's:
     // whatever the readers took, and what the devices hold that they have not yet read.
@@ -256,8 +256,8 @@ void AcquisitionSession::Stop() {
     sounderGone_ = false;
     display_->AcquisitionStopped();
     display_->ShowRunning(false);
-    core_.EndRun();
-    display_->EventLogOnly(std::string(kRunStoppedEntry));
+    core_.EndRun(programEnds);
+    display_->EventLogOnly(std::string(programEnds ? kRunEndedWithProgramEntry : kRunStoppedEntry));
     s.AcquisitionRunning = false;
     // Rows still waiting for room are written as soon as it returns, not at the next Start.
     if (!core_.SomethingWaits())

@@ -106,7 +106,12 @@ public:
     // The Start/Stop toggle. Returns whether acquisition runs afterwards.
     bool RealtimeClick();
     bool Start();
-    void Stop();
+    // Ends the run in one step, the same for the Stop button, the close and a close by a
+    // signal: the reopening stops, every line that arrived is handled, the ports close, the
+    // run's end is written. `programEnds`: the program closes; the end says so, and rows that
+    // wait for room are not said to wait for the next run (the close asks about them, or says
+    // they are lost).
+    void Stop(bool programEnds = false);
 
     void ZGPS1Connect(QObject* sender, int port);
     void ZGPS1Disconnect(QObject* sender, int port);

@@ -270,8 +270,9 @@ void TOffsets::ShowClockCaption() {
 void TOffsets::ShowClockCaption(const LocalDateTime& now) {
     const int offset = UtcOffsetMinutesAt(now);
     TimeCaption->setText(
-        offset == 0 ? Utf8(InterfaceText("Date and Time (UTC)"))
-                    : Utf8(InterfaceText("Date and Time (%1)")).arg(Utf8(UtcOffsetName(offset))));
+        offset == 0
+            ? Utf8(InterfaceText("Date and Time (UTC)"))
+            : Utf8(InterfaceText("Date and Time (%1)")).arg(Utf8(UtcOffsetText("UTC", offset))));
 }
 
 void TOffsets::BitBtn1Click() {

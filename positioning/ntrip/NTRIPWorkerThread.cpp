@@ -8,6 +8,7 @@
 #include "positioning/ntrip/TavrinNTRIPClient.h"
 
 #include <cerrno>
+#include <chrono>
 #include <exception>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -24,13 +25,15 @@ TNTRIPWorkerThread::TNTRIPWorkerThread(TTavrinNTRIPClient* client)
     : Client(client), Host(client->Host), Port(client->Port), Username(client->Username),
       Password(client->Password), MountPoint(client->MountPoint), GGAInterval(client->GGAInterval),
       ReceiveTimeoutMs(client->ReceiveTimeoutMs), ConnectTimeoutMs(client->ConnectTimeoutMs),
-      WakeDescriptor(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+      WakeDescriptor(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      NudgeDescriptor(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 TNTRIPWorkerThread::~TNTRIPWorkerThread() {
     RequestStop();
     Join();
-    if (WakeDescriptor >= 0)
-        ::close(WakeDescriptor);
+    for (const int descriptor : {WakeDescriptor, NudgeDescriptor})
+        if (descriptor >= 0)
+            ::close(descriptor);
 }
 
 void TNTRIPWorkerThread::Start() {
@@ -47,6 +50,14 @@ void TNTRIPWorkerThread::RequestStop() {
     if (WakeDescriptor >= 0) {
         const uint64_t one = 1;
         [[maybe_unused]] const ssize_t written = ::write(WakeDescriptor, &one, sizeof one);
+    }
+}
+
+void TNTRIPWorkerThread::PositionArrived() {
+    // Without its descriptor the first GGA waits for the next block of corrections instead.
+    if (NudgeDescriptor >= 0) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(NudgeDescriptor, &one, sizeof one);
     }
 }
 
@@ -135,11 +146,34 @@ void TNTRIPWorkerThread::Run() {
 }
 
 void TNTRIPWorkerThread::ReceiveLoop() {
+    using SteadyClock = std::chrono::steady_clock;
     NtripResponseParser parser(MountPoint);
     char buffer[ReceiveBlockBytes + 1];
     uint64_t lastGGA = 0;
+    // The stream was accepted before there was a position to send: the first one goes as soon
+    // as there is.
+    bool firstGGAWaits = false;
+    const auto sendFirstGGA = [&] {
+        if (SendGGA()) {
+            lastGGA = Clock::tickCount();
+            firstGGAWaits = false;
+        }
+    };
+    // A nudge ends a wait early; the caster's silence is still measured from its last bytes.
+    const auto silenceLimit = std::chrono::milliseconds(ReceiveTimeoutMs);
+    auto silentUntil = SteadyClock::now() + silenceLimit;
     while (!Stopping_) {
-        const NtripWait wait = NtripWaitReadable(Socket, WakeDescriptor, ReceiveTimeoutMs);
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(silentUntil - SteadyClock::now());
+        const NtripWait wait =
+            left.count() > 0 ? NtripWaitReadable(Socket, WakeDescriptor,
+                                                 static_cast<int>(left.count()), NudgeDescriptor)
+                             : NtripWait::TimedOut;
+        if (wait == NtripWait::Nudged) {
+            if (firstGGAWaits)
+                sendFirstGGA();
+            continue;
+        }
         ssize_t received = -1;
         if (wait == NtripWait::Ready) {
             received = ::recv(Socket, buffer, ReceiveBlockBytes, MSG_DONTWAIT);
@@ -160,6 +194,7 @@ void TNTRIPWorkerThread::ReceiveLoop() {
             }
             return;
         }
+        silentUntil = SteadyClock::now() + silenceLimit;
         buffer[received] = '\0';
 
         using Kind = NtripResponseParser::Outcome::Kind;
@@ -187,8 +222,8 @@ void TNTRIPWorkerThread::ReceiveLoop() {
                 return;
             Client->Connected = true;
             Client->ReconnectCount = 0;
-            SendGGA();
-            lastGGA = Clock::tickCount();
+            firstGGAWaits = true;
+            sendFirstGGA();
             if (!outcome.data.empty()) {
                 // Copied: the parser's text is not ours to hand out past this block.
                 const std::string first(outcome.data);
@@ -200,12 +235,12 @@ void TNTRIPWorkerThread::ReceiveLoop() {
             HandleCorrectionData(buffer, static_cast<int>(received));
             if (Client->State != 3)
                 ReportStatus(3, "Receiving correction data");
-            if (GGAInterval >= 1) {
+            if (firstGGAWaits) {
+                sendFirstGGA();
+            } else if (GGAInterval >= 1) {
                 const uint64_t now = Clock::tickCount();
-                if (now - lastGGA >= static_cast<uint64_t>(GGAInterval) * 1000) {
-                    SendGGA();
+                if (now - lastGGA >= static_cast<uint64_t>(GGAInterval) * 1000 && SendGGA())
                     lastGGA = now;
-                }
             }
             break;
         }
@@ -235,13 +270,14 @@ void TNTRIPWorkerThread::HandleCorrectionData(const char* data, int length) {
     Client->handOver_.call([this, data, length] { Client->DoData(data, length); });
 }
 
-void TNTRIPWorkerThread::SendGGA() {
-    if (Socket < 0)
-        return;
+bool TNTRIPWorkerThread::SendGGA() {
+    if (Socket < 0 || !Client->HasPositionToSend())
+        return false;
     const std::string sentence = BuildGGA() + "\r\n";
     const long sent = NtripSendAll(Socket, sentence.data(), sentence.size());
     if (sent > 0)
         Client->BytesSent += static_cast<int>(sent);
+    return true;
 }
 
 std::string TNTRIPWorkerThread::BuildGGA() const {

@@ -15,6 +15,11 @@ class TTavrinNTRIPClient;
 // Only this thread closes the socket. A stop shuts the socket down, which wakes a blocked
 // receive or send at once (closing it from another thread would not, and the descriptor's
 // number could be reused under our feet), and signals the waits through a wake descriptor.
+//
+// The caster is sent no position the rover is not at: until the client has one (the receiver's
+// first fix, or a position typed by hand) no GGA goes out. The first goes when the stream is
+// accepted, or, when the position comes later, at once; the rest after a block, once the GGA
+// interval has passed.
 class TNTRIPWorkerThread {
 public:
     // Takes a copy of the client's connection settings: the owner may edit them while we run.
@@ -28,6 +33,9 @@ public:
     void Start();
     // User-interface thread: asks the worker to end; returns at once.
     void RequestStop();
+    // User-interface thread: the client has a position to send now. A stream that is waiting
+    // for its first one sends it at once, without waiting for a block of corrections.
+    void PositionArrived();
     bool Stopping() const { return Stopping_.load(); }
     // The thread has left Execute (it may still need joining).
     bool Finished() const { return Finished_.load(); }
@@ -40,7 +48,8 @@ private:
     void ReportStatus(int state, const std::string& message);
     void ReportLog(const std::string& message);
     void HandleCorrectionData(const char* data, int length);
-    void SendGGA();
+    // Sends the position when the client has one to send; false when it has none.
+    bool SendGGA();
     std::string BuildGGA() const;
     void CloseSocket();
 
@@ -57,6 +66,7 @@ private:
     std::mutex socketMutex_;
     int Socket = -1;
     int WakeDescriptor = -1;
+    int NudgeDescriptor = -1;
     std::atomic<bool> Stopping_{false};
     std::atomic<bool> Finished_{false};
     std::thread thread_;

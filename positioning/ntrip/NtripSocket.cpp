@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,15 +40,23 @@ long NtripSendAll(int socket, const char* data, size_t size) {
     return sent == 0 && size > 0 ? -1 : static_cast<long>(sent);
 }
 
-NtripWait NtripWaitReadable(int descriptor, int wakeDescriptor, int timeoutMs) {
-    pollfd fds[2] = {{descriptor, POLLIN, 0}, {wakeDescriptor, POLLIN, 0}};
-    const int result = PollWithin(fds, 2, timeoutMs);
+NtripWait NtripWaitReadable(int descriptor, int wakeDescriptor, int timeoutMs,
+                            int nudgeDescriptor) {
+    // poll() passes over a negative descriptor.
+    pollfd fds[3] = {
+        {descriptor, POLLIN, 0}, {wakeDescriptor, POLLIN, 0}, {nudgeDescriptor, POLLIN, 0}};
+    const int result = PollWithin(fds, 3, timeoutMs);
     if (result < 0)
         return NtripWait::Failed;
     if (fds[1].revents)
         return NtripWait::Woken;
     if (result == 0)
         return NtripWait::TimedOut;
+    if (fds[2].revents && !fds[0].revents) {
+        uint64_t count = 0;
+        [[maybe_unused]] const ssize_t read = ::read(nudgeDescriptor, &count, sizeof count);
+        return NtripWait::Nudged;
+    }
     // A hang-up or an error is "readable" too: the receive that follows reports it.
     return NtripWait::Ready;
 }

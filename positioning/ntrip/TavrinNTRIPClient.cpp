@@ -139,6 +139,8 @@ void TTavrinNTRIPClient::SetPosition(double latitude, double longitude, double a
     Latitude = latitude;
     Longitude = longitude;
     Altitude = altitude;
+    if (!receiverFixGiven_.exchange(true) && Thread_)
+        Thread_->PositionArrived();
 }
 
 void TTavrinNTRIPClient::ForwardToSerial(const char* data, int length,

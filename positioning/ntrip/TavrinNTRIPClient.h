@@ -51,7 +51,9 @@ public:
     std::string Password;
     std::string MountPoint; // empty: the source table
 
-    // Position sent in the GGA sentence: degrees (north, east positive) and metres.
+    // Position sent in the GGA sentence: degrees (north, east positive) and metres. Until the
+    // receiver's first fix (SetPosition) it is sent only when typed by hand (ManualPosition):
+    // the initial 0, 0 is a place in the sea no rover is at.
     std::atomic<double> Latitude{0.0};
     std::atomic<double> Longitude{0.0};
     std::atomic<double> Altitude{0.0};
@@ -99,8 +101,12 @@ public:
     // every write, so forwarding stops by itself.
     void SetSerialPortHandle(std::shared_ptr<SerialChannel> channel);
     std::shared_ptr<SerialChannel> SerialHandle() const;
-    // Stores the position unless ManualPosition is set; non-finite numbers are refused.
+    // Stores the receiver's fix unless ManualPosition is set; non-finite numbers are refused.
+    // The first one goes to a caster that is waiting for it at once.
     void SetPosition(double latitude, double longitude, double altitude);
+    // Whether the GGA sentence has a position to carry: one typed by hand, or a fix the
+    // receiver has given.
+    bool HasPositionToSend() const { return ManualPosition || receiverFixGiven_; }
 
     void DoStatus(int state, const std::string& message);
     void DoData(const char* data, int length);
@@ -142,6 +148,8 @@ private:
         ~ConnectionChange() { --depth; }
     };
 
+    // Set by the first fix SetPosition stores, after the position itself.
+    std::atomic<bool> receiverFixGiven_{false};
     mutable std::mutex serialMutex_;
     std::shared_ptr<SerialChannel> serialHandle_;
 };

@@ -3,12 +3,11 @@
 #include "platform/DateTimeText.h"
 #include "platform/NumberText.h"
 #include "platform/PrintableText.h"
+#include "platform/TimeZoneOffset.h"
 #include "positioning/rtcm/RtcmMessageName.h"
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -49,7 +48,7 @@ void HeaderLines(std::vector<std::string>& lines, std::string_view capture,
     const LocalDateTime& t = context.noted;
     lines.push_back("Tavrin Sounding Desk - RTCM Message Parser v1.0");
     lines.push_back(DateText(t) + " " + ClockTimeText(t) + " " +
-                    RtcmTimeZoneText(context.standardOffsetMinutes));
+                    UtcOffsetText("GMT", context.standardOffsetMinutes));
     lines.push_back("Buffer size: " + std::to_string(capture.size()) + " bytes");
     lines.push_back(Rule);
     lines.push_back("");
@@ -214,17 +213,6 @@ std::vector<std::string> BuildRtcmReportLines(std::string_view capture,
     VesselLines(lines, summary, context);
     MessageLines(lines, summary);
     return lines;
-}
-
-std::string RtcmTimeZoneText(int offsetMinutes) {
-    // The sign is written on its own: an offset of less than an hour west of Greenwich has
-    // zero hours, which would otherwise lose it.
-    const int hours = std::abs(offsetMinutes / 60);
-    const int minutes = std::abs(offsetMinutes % 60);
-    char text[32];
-    std::snprintf(text, sizeof text, "GMT%c%02d:%02d", offsetMinutes < 0 ? '-' : '+', hours,
-                  minutes);
-    return text;
 }
 
 RtcmDistanceAndBearing VesselToBaseDistanceAndBearing(double vesselLatitude, double vesselLongitude,

@@ -26,9 +26,6 @@ std::vector<std::string> BuildRtcmReportLines(std::string_view capture,
                                               const RtcmCaptureSummary& summary,
                                               const RtcmReportContext& context);
 
-// "GMT+03:00", "GMT-05:00", "GMT+05:45", "GMT-00:30": the zone's standard offset.
-std::string RtcmTimeZoneText(int offsetMinutes);
-
 struct RtcmDistanceAndBearing {
     double distance = 0; // metres, on a sphere of radius 6371 km
     double bearing = 0;  // degrees clockwise from north, 0 to 360

@@ -1,4 +1,5 @@
 #include "StartedProgram.h"
+#include "UnwritableSettings.h"
 
 #include "app/devices/TFGPS.h"
 #include "app/devices/TfJoystick.h"
@@ -72,37 +73,6 @@ const std::vector<std::string> SevenEntries(const std::string& gps, const std::s
                                             const std::string& lcc) {
     return {"=== SETTINGS SAVED ===", gps, sensor, datum, tm, lcc, "======================"};
 }
-
-// Writes to the settings file fail while this lives: a read-only folder for a normal user;
-// for root, whom permissions do not stop, a file size limit of nothing.
-class UnwritableSettings {
-public:
-    UnwritableSettings() {
-        folder_ = QFileInfo(TestEnvironment::settingsFile()).absolutePath().toStdString();
-        if (::geteuid() != 0) {
-            ::chmod(folder_.c_str(), 0555);
-            return;
-        }
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit none = old_;
-        none.rlim_cur = 0;
-        ::setrlimit(RLIMIT_FSIZE, &none);
-    }
-    ~UnwritableSettings() {
-        if (::geteuid() != 0) {
-            ::chmod(folder_.c_str(), 0755);
-            return;
-        }
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    std::string folder_;
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 void FillValidGeodesy(TFGPS* window) {
     const char* values[] = {"6378137", "0.0033528106647474",

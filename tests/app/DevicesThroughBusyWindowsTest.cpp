@@ -160,26 +160,6 @@ protected:
             60000);
     }
 
-    // The arrival times of the survey log's rows, in milliseconds of the day.
-    static std::vector<long> rowTimes() {
-        std::vector<long> times;
-        const std::string survey = ReadWholeFile(CoordinatesLogPath).value_or("");
-        size_t at = survey.find("\r\n");
-        while (at != std::string::npos && at + 2 < survey.size()) {
-            const size_t row = at + 2;
-            at = survey.find("\r\n", row);
-            int hh = 0, nn = 0, ss = 0, zzz = 0;
-            const size_t blank = survey.find(' ', row);
-            if (blank != std::string::npos &&
-                std::sscanf(survey.c_str() + blank + 1, "%2d%2d%2d%3d", &hh, &nn, &ss, &zzz) == 4)
-                times.push_back(((hh * 60L + nn) * 60 + ss) * 1000 + zzz);
-        }
-        return times;
-    }
-    static long msOfDay(const LocalDateTime& t) {
-        return ((t.hour * 60L + t.minute) * 60 + t.second) * 1000 + t.millisecond;
-    }
-
     // What the windows show of the receiver, sampled on the user-interface thread.
     struct Shown {
         bool fix = false; // the map's status box or the realtime window show one

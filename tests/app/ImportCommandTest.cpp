@@ -369,4 +369,23 @@ TEST_F(ImportMenu, ImportMenuItemReadsTheChosenFile) {
     EXPECT_EQ(FNav->fcad->LayerFindByName("sample"), -1);
 }
 
+// A second set of windows in one process (as after a restart) imports onto its own map, not
+// through the first set's, which is gone.
+TEST_F(ImportMenu, EachSetOfWindowsImportsOntoItsOwnMap) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"first", "second"}) {
+        SCOPED_TRACE(name);
+        start();
+        const QString path = dir.path() + "/" + name + ".xyz";
+        WriteFile(path, "412345.5 4512000.25 -7.5\n");
+        TestEnvironment::dialogs().answerFile(path);
+        FNav->Import1->trigger();
+        EXPECT_TRUE(TestEnvironment::dialogs().messages.empty());
+        EXPECT_EQ(ShapesOn(*FNav->fcad, name), 2u) << "the point and its depth";
+        DestroyApplicationWindows();
+        QApplication::processEvents();
+    }
+}
+
 } // namespace

@@ -18,6 +18,7 @@
 #include "platform/FileIO.h"
 #include "positioning/gnss/NmeaChecksum.h"
 #include "positioning/gnss/TavrinSerialGPS.h"
+#include "survey/MapTimerDrawingPause.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/ZoneScope.h"
 #include "tools/devsim/PseudoTerminal.h"
@@ -529,8 +530,10 @@ TEST_F(MainWindowSounder, SounderLinesReachTheMonitorTheFramesAndTheDepthLabels)
 TEST_F(MainWindowSounder, ASoundingRepaintsTheMapOnlyWhenTheShallowAlertChangesItsColour) {
     ASSERT_NO_FATAL_FAILURE(startSurvey());
     ASSERT_TRUE(FNav->Realtime->isChecked()) << "the alert applies while the button is pressed";
-    // The map tick paints on its own: held, so the paints counted are the soundings' alone.
+    // The map tick paints on its own, and without it the read-out follows the soundings at its
+    // pace: held as a drawing holds it, so the paints counted are the soundings' alone.
     FNav->tMap->stop();
+    MarkMapTimerPausedByDrawing();
     PaintCounter counter;
     FNav->fcad->installEventFilter(&counter);
     // The first sounding gives the map the navigation settings' background.

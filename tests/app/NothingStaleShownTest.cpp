@@ -54,12 +54,49 @@ protected:
         return handled(echoSounder, Sounding(metres), lastSounderLine);
     }
 
+    // A speed of `knots` over ground, as the receiver sends it between its fixes.
+    ::testing::AssertionResult speed(double knots) {
+        char body[64];
+        std::snprintf(body, sizeof body, "GPVTG,054.7,T,,M,%.1f,N,%.1f,K", knots, knots * 1.852);
+        return handled(receiver, NmeaSentence(body), lastGnssLine);
+    }
+
     // The map's depth read-out as it is drawn.
     static std::string ReadOut() {
         const TTavrinCanvas& map = *FNav->fcad;
         const DepthSpeedTexts texts =
             BuildDepthSpeedTexts(map.CurrentDepth, map.CurrentDepthLow, map.DepthValid, 0, false);
         return texts.Big + texts.Small;
+    }
+    // The read-out as it shows a corrected depth of `metres` from the high frequency alone.
+    static std::string ReadOutOf(double metres) {
+        const DepthSpeedTexts texts = BuildDepthSpeedTexts(metres, 0, true, 0, false);
+        return texts.Big + texts.Small;
+    }
+    // The map's speed read-out as it is drawn; empty when it shows none.
+    static std::string SpeedReadOut() {
+        const TTavrinCanvas& map = *FNav->fcad;
+        const DepthSpeedTexts texts =
+            BuildDepthSpeedTexts(0, 0, false, map.CurrentSpeed, map.SpeedValid);
+        return texts.SpeedBig + texts.SpeedSmall;
+    }
+    // A raw depth corrected with the survey's sound velocity and draft.
+    static double Corrected(double raw) { return raw * 1530 / 1500 + 0.40; }
+    static std::string StatusDepth(double raw) {
+        return "Depth: " + FormatFixed(Corrected(raw), 2) + " m";
+    }
+    // A run whose map shows an RTK fix, 5.0 kn and the sounder's depth of `raw` metres.
+    void surveyShowingAFixASpeedAndADepth(double raw) {
+        ASSERT_NO_FATAL_FAILURE(startSurvey(20));
+        ASSERT_TRUE(fix(0));
+        ASSERT_TRUE(speed(5.0));
+        ASSERT_TRUE(sounding(raw));
+        FNav->tMapTimer();
+        ASSERT_EQ(CurrentFixQuality, 4);
+        ASSERT_EQ(ReadOut(), ReadOutOf(Corrected(raw)));
+        ASSERT_EQ(SpeedReadOut(), "5.0kn");
+        ASSERT_EQ(OverlayStatusText.rfind("RTK Fix | Spd: 5.0 kn", 0), 0u) << OverlayStatusText;
+        ASSERT_NE(OverlayStatusText.find(StatusDepth(raw)), std::string::npos) << OverlayStatusText;
     }
     static size_t Labels() { return FNav->fcad->DepthLabels.size(); }
 
@@ -175,4 +212,59 @@ TEST_F(NothingStaleShown, AMarkWithoutACurrentPositionIsLoggedWithoutOneAndNotDr
     EXPECT_EQ(FNav->fcad->EventLabels.size(), 1u);
     EXPECT_NE(MarkEntry(4).find(",Easting:---,Northing:---,"), std::string::npos) << MarkEntry(4);
     EXPECT_TRUE(Told(4));
+}
+
+// While the receiver is gone the sounder goes on measuring: the read-out and the status line
+// follow it, beside no fix and no speed; once the sounder is silent or gone too, they show no
+// depth.
+TEST_F(NothingStaleShown, WithTheReceiverGoneTheShownDepthFollowsTheSounderAndNoSpeedIsShown) {
+    ASSERT_NO_FATAL_FAILURE(surveyShowingAFixASpeedAndADepth(7.1));
+
+    receiver.hangUp();
+    ASSERT_TRUE(WaitUntil([] { return !FNav->ZGPS1->Connected; }));
+    for (const double metres : {9.3, 12.45, 6.2}) {
+        ASSERT_TRUE(sounding(metres));
+        // At the map tick's pace.
+        EXPECT_TRUE(WaitUntil([&] { return ReadOut() == ReadOutOf(Corrected(metres)); }))
+            << metres << ": " << ReadOut();
+        EXPECT_NE(OverlayStatusText.find(StatusDepth(metres)), std::string::npos)
+            << OverlayStatusText;
+        EXPECT_EQ(OverlayStatusText.rfind("No Fix | Spd: - kn", 0), 0u) << OverlayStatusText;
+        EXPECT_EQ(SpeedReadOut(), "") << "no speed beside no fix";
+    }
+
+    // More than 5 s without a sounding: "Sensor TimeOut.", and no depth.
+    clock.advance(5001);
+    FNav->tEchogramTimer();
+    ASSERT_TRUE(FNav->Acquisition->State().SensorSilenceReported);
+    EXPECT_EQ(ReadOut(), "--.-m / --.-m");
+    EXPECT_EQ(OverlayStatusText.find("Depth:"), std::string::npos) << OverlayStatusText;
+    // It sounds again; then it is unplugged.
+    ASSERT_TRUE(sounding(8.2));
+    EXPECT_TRUE(WaitUntil([&] { return ReadOut() == ReadOutOf(Corrected(8.2)); })) << ReadOut();
+    echoSounder.hangUp();
+    ASSERT_TRUE(WaitUntil([] { return !FNav->ZSENSOR->Connected; }));
+    EXPECT_EQ(ReadOut(), "--.-m / --.-m");
+    EXPECT_EQ(OverlayStatusText.find("Depth:"), std::string::npos) << OverlayStatusText;
+    EXPECT_EQ(CurrentFixQuality, 0);
+}
+
+// Stop, both devices missing, Start: nothing of the last run's fix, speed or depth is shown.
+TEST_F(NothingStaleShown, AStartWithBothDevicesMissingShowsNoFixNoSpeedAndNoDepth) {
+    ASSERT_NO_FATAL_FAILURE(surveyShowingAFixASpeedAndADepth(6.2));
+    FNav->RealtimeClick();
+    ASSERT_FALSE(FNav->Acquisition->Running());
+
+    const QString missing = TestEnvironment::home() + QStringLiteral("/unplugged");
+    for (const char* port : {"COM1", "COM2"})
+        writeSetting(QStringLiteral("SERIAL_PORTS"), QString::fromLatin1(port), missing);
+    FNav->RealtimeClick();
+    ASSERT_TRUE(FNav->Acquisition->Running());
+    ASSERT_FALSE(FNav->ZGPS1->Connected || FNav->ZSENSOR->Connected);
+    EXPECT_EQ(CurrentFixQuality, 0);
+    EXPECT_EQ(OverlayStatusText.rfind("No Fix | Spd: - kn", 0), 0u) << OverlayStatusText;
+    EXPECT_EQ(OverlayStatusText.find("Depth:"), std::string::npos) << OverlayStatusText;
+    EXPECT_EQ(ReadOut(), "--.-m / --.-m");
+    EXPECT_EQ(SpeedReadOut(), "");
+    FNav->RealtimeClick();
 }

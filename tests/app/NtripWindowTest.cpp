@@ -64,6 +64,17 @@ bool ReadsAtLeast(PseudoTerminal& device, size_t size) {
         20000);
 }
 
+// A caster's script: the stream starts, what the client sends up to its first line end goes to
+// `upload`, and the stream stays open until the client closes it (bounded).
+ScriptedCaster::Script FirstLineInto(SharedText& upload) {
+    return [&upload](CasterConnection& c, int) {
+        c.readRequest();
+        c.send(Icy + "data");
+        upload.set(c.readUntil("\r\n", 20000));
+        c.readToEnd(20000);
+    };
+}
+
 mode_t ModeOf(const QString& path) {
     struct stat info {};
     return ::stat(path.toLocal8Bit().constData(), &info) == 0 ? (info.st_mode & 0777) : 0;
@@ -91,6 +102,20 @@ protected:
         if (window().boxOutputPort->findText(text) < 0)
             window().boxOutputPort->addItem(text);
         window().boxOutputPort->setCurrentIndex(window().boxOutputPort->findText(text));
+    }
+
+    // The program started with its GNSS port open on a pseudo-terminal mapped to COM<number>;
+    // null when the port did not open.
+    static std::unique_ptr<PseudoTerminal> StartWithTheReceiverOn(int number) {
+        auto receiver = MappedPort(number);
+        start();
+        FNav->ZGPS1->PortNumber = number;
+        FNav->ZGPS1->Open();
+        return FNav->ZGPS1->Connected ? std::move(receiver) : nullptr;
+    }
+    // One sentence from the receiver, its checksum added.
+    static bool Send(PseudoTerminal& receiver, const std::string& body) {
+        return receiver.write("$" + body + "*" + NmeaChecksum(body) + "\r\n");
     }
 
     void AimAt(int port, const QString& mountPoint) {
@@ -469,28 +494,43 @@ TEST_F(NtripWindow, TheGgaCarriesTheReceiversPositionOrTheTypedOne) {
         << uploads[1].get();
 }
 
+// The coordinates an earlier run left in the edits and a receiver without a fix give the caster
+// no position; the receiver's first fix reaches it at once, with no GGA before it.
+TEST_F(NtripWindow, TheCasterGetsNoPositionBeforeTheReceiversFirstFix) {
+    SharedText upload;
+    ScriptedCaster caster(FirstLineInto(upload));
+    writeSetting(Section, QStringLiteral("Latitude"), QStringLiteral("41.5"));
+    writeSetting(Section, QStringLiteral("Longitude"), QStringLiteral("29.5"));
+    const auto receiver = StartWithTheReceiverOn(18);
+    ASSERT_TRUE(receiver);
+    ASSERT_TRUE(Send(*receiver, "GPGGA,120000.00,,,,,0,00,99.9,,M,,M,,"));
+
+    AimAt(caster.port(), "MOUNT");
+    window().btnConnectClick();
+    ASSERT_TRUE(WaitUntil([&] { return Logged("Receiving correction data"); }));
+    EXPECT_FALSE(upload.isSet());
+    EXPECT_EQ(window().Client->BytesSent, 0);
+
+    ASSERT_TRUE(
+        Send(*receiver, "GPGGA,120001.00,4100.7407,N,02858.6000,E,4,12,0.8,12.5,M,36.1,M,,"));
+    ASSERT_TRUE(WaitUntil([&] { return upload.isSet(); }));
+    const std::string sent = upload.get();
+    EXPECT_EQ(sent.rfind("$GPGGA,", 0), 0u) << sent;
+    EXPECT_NE(sent.find(",4100.7407,N,02858.6000,E,"), std::string::npos) << sent;
+}
+
 // The menu command feeds the caster as the window's own feed does: a receiver without a fix
 // hands it nothing, and the GGA upload keeps the last fix, never 0, 0.
 TEST_F(NtripWindow, TheMenuCommandDuringANoFixSpellHandsTheCasterNoPosition) {
     SharedText upload;
-    ScriptedCaster caster([&](CasterConnection& c, int) {
-        c.readRequest();
-        c.send(Icy + "data");
-        upload.set(c.readUntil("\r\n", 10000));
-        c.readToEnd(20000);
-    });
-    auto receiver = MappedPort(17);
-    start();
-    FNav->ZGPS1->PortNumber = 17;
-    FNav->ZGPS1->Open();
-    ASSERT_TRUE(FNav->ZGPS1->Connected);
-    const auto send = [&](const std::string& body) {
-        return receiver->write("$" + body + "*" + NmeaChecksum(body) + "\r\n");
-    };
-    ASSERT_TRUE(send("GPGGA,120000.00,4100.7407,N,02858.6000,E,4,12,0.8,12.5,M,36.1,M,,"));
+    ScriptedCaster caster(FirstLineInto(upload));
+    const auto receiver = StartWithTheReceiverOn(17);
+    ASSERT_TRUE(receiver);
+    ASSERT_TRUE(
+        Send(*receiver, "GPGGA,120000.00,4100.7407,N,02858.6000,E,4,12,0.8,12.5,M,36.1,M,,"));
     ASSERT_TRUE(WaitUntil([&] { return std::fabs(window().Client->Latitude - 41.012345) < 1e-9; }));
     // The fix is lost: the receiver says so, with empty position fields.
-    ASSERT_TRUE(send("GPGGA,120001.00,,,,,0,00,99.9,,M,,M,,"));
+    ASSERT_TRUE(Send(*receiver, "GPGGA,120001.00,,,,,0,00,99.9,,M,,M,,"));
     ASSERT_TRUE(WaitUntil([&] { return FNav->ZGPS1->GetFixQuality() == 0; }));
 
     FNav->TavrinNTRIPClient1Click();

@@ -82,20 +82,42 @@ TEST(WindowPlacement, AWindowGoesBesideOrBelowTheMainWindowElseIntoTheFreeMapAre
 }
 
 // A main window over the whole screen, and a window at the map's corner where the next would
-// go: the next goes over part of it, nearest the corner where its own title bar and the other's
-// each keep 100 pixels free, on a grid of 28-pixel steps (a title bar of 24 and the gap), and
-// over the main window's map alone.
+// go: the next goes over part of it, over the main window's map alone, on a grid of 28-pixel
+// steps (a title bar of 24 and the gap) from the corner: nearest the corner where its own title
+// bar and the other's lie wholly free, else where each keeps 100 pixels free.
 TEST(WindowPlacement, WithNoRoomApartAWindowLeavesEveryTitleBarFree) {
     const QRect screen(0, 0, 1024, 768);
     const QRect mapArea(40, 90, 940, 600);
-    const QRect atTheCorner(40, 90, 500, 400);
-    const QPoint place =
-        PlaceClearOfControls(QSize(500, 400), 24, screen, mapArea, screen, {atTheCorner});
-    EXPECT_EQ(place, QPoint(152, 90));
-    const QRect frame(place, QSize(500, 400));
-    EXPECT_TRUE(TitleBarFree(QRect(place, QSize(500, 24)), {atTheCorner}));
-    EXPECT_TRUE(TitleBarFree(QRect(atTheCorner.topLeft(), QSize(500, 24)), {frame}));
-    EXPECT_TRUE(mapArea.contains(frame));
+    const struct {
+        const char* what;
+        QRect atTheCorner;
+        QPoint expected;
+        bool wholly;
+    } cases[] = {
+        {"room right of a small window: both title bars wholly free",
+         {40, 90, 300, 200},
+         {348, 90},
+         true},
+        {"no such room beside a large one: 100 pixels of each free",
+         {40, 90, 500, 400},
+         {152, 90},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPoint place =
+            PlaceClearOfControls(QSize(500, 400), 24, screen, mapArea, screen, {c.atTheCorner});
+        EXPECT_EQ(place, c.expected);
+        const QRect frame(place, QSize(500, 400));
+        const QRect own(place, QSize(500, 24));
+        const QRect other(c.atTheCorner.topLeft(), QSize(c.atTheCorner.width(), 24));
+        EXPECT_TRUE(TitleBarFree(own, {c.atTheCorner}));
+        EXPECT_TRUE(TitleBarFree(other, {frame}));
+        EXPECT_EQ(TitleBarShowing(own, {c.atTheCorner}) == own.width() &&
+                      TitleBarShowing(other, {frame}) == other.width(),
+                  c.wholly);
+        EXPECT_TRUE(mapArea.contains(frame));
+    }
 }
 
 class FirstStart : public StartedProgram {

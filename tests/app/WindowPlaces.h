@@ -323,6 +323,23 @@ protected:
         ASSERT_TRUE(settled(fWaterfal));
     }
 
+    // Every window of `windows` and the main window has come wholly onto `screen` and stands
+    // still there.
+    static bool everyWindowSettledOn(const QRect& screen, const std::vector<QWidget*>& windows) {
+        std::vector<QWidget*> all = windows;
+        all.push_back(FNav);
+        if (!WaitUntil([&] {
+                return std::all_of(all.begin(), all.end(), [&](QWidget* window) {
+                    return screen.contains(window->frameGeometry());
+                });
+            }))
+            return false;
+        for (QWidget* window : all)
+            if (!keptStill(window, 10))
+                return false;
+        return true;
+    }
+
     // The window lies wholly on its screen.
     static bool whollyOnTheScreen(QWidget* window) {
         return window->screen()->availableGeometry().contains(window->frameGeometry());
@@ -397,6 +414,69 @@ private:
         return x11 ? x11->connection() : nullptr;
     }
 };
+
+// The monitors of a desk of two (UnderAWindowManager::Desk::TwoMonitors), as the X server tells
+// them (run_under_window_manager.sh names each monitor after its corner).
+struct DeskMonitor {
+    QString name;
+    QRect geometry;
+};
+inline const DeskMonitor LeftMonitor{QStringLiteral("monitor-0-0"), QRect(0, 0, 1920, 1080)};
+inline const DeskMonitor RightMonitor{QStringLiteral("monitor-1920-0"), QRect(1920, 0, 1920, 1080)};
+
+// The monitor's geometry as xrandr takes it, in millimetres for 96 dots per inch.
+inline QString XrandrGeometry(const QRect& at) {
+    return QStringLiteral("%1/%2x%3/%4+%5+%6")
+        .arg(at.width())
+        .arg(at.width() * 254 / 960)
+        .arg(at.height())
+        .arg(at.height() * 254 / 960)
+        .arg(at.x())
+        .arg(at.y());
+}
+
+// The X server told of a monitor of the desk unplugged, or plugged back, as xrandr tells it;
+// true once the program's screens follow. The left monitor holds the X screen's output: without
+// a monitor holding it the server would tell one of the whole screen, so the right monitor
+// takes it over while the left is gone, in the same request.
+inline bool MonitorPlugged(const DeskMonitor& monitor, bool plugged) {
+    QProcess find;
+    find.start(QStringLiteral("xrandr"), {});
+    find.waitForFinished(10000);
+    QString output;
+    for (const QString& line : QString::fromLatin1(find.readAllStandardOutput()).split('\n'))
+        if (line.contains(QLatin1String(" connected"))) {
+            output = line.section(' ', 0, 0);
+            break;
+        }
+    const auto set = [](const DeskMonitor& each, const QString& holding) {
+        return QStringList{QStringLiteral("--setmonitor"), each.name, XrandrGeometry(each.geometry),
+                           holding};
+    };
+    const auto remove = [](const DeskMonitor& each) {
+        return QStringList{QStringLiteral("--delmonitor"), each.name};
+    };
+    const QString none = QStringLiteral("none");
+    QStringList arguments;
+    if (monitor.name == RightMonitor.name)
+        arguments = plugged ? set(RightMonitor, none) : remove(RightMonitor);
+    else if (plugged)
+        arguments = remove(RightMonitor) + set(LeftMonitor, output) + set(RightMonitor, none);
+    else
+        arguments = remove(LeftMonitor) + remove(RightMonitor) + set(RightMonitor, output);
+    const int screens = int(QGuiApplication::screens().size()) + (plugged ? 1 : -1);
+    QProcess xrandr;
+    xrandr.start(QStringLiteral("xrandr"), arguments);
+    if (output.isEmpty() || !xrandr.waitForFinished(10000) || xrandr.exitCode() != 0)
+        return false;
+    return WaitUntil([screens, &monitor, plugged] {
+        const QList<QScreen*> now = QGuiApplication::screens();
+        const bool there = std::any_of(now.begin(), now.end(), [&monitor](const QScreen* screen) {
+            return screen->geometry() == monitor.geometry;
+        });
+        return int(now.size()) == screens && there == plugged;
+    });
+}
 
 // The window's title bar, the frameless echogram's top, can be taken hold of among `others`.
 inline bool TitleBarFreeAmong(QWidget* window, const std::vector<QWidget*>& others) {

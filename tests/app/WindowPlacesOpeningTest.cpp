@@ -146,9 +146,9 @@ TEST_F(WindowPlaces, TheMessageWindowCoversNoControlOfTheMainWindow) {
     coversNoControl();
 }
 
-// The echogram, which stays on top, stands far from the main window: File > Open and Remote
-// Support, asked for at the main window, open on the main window, not on the echogram.
-TEST_F(WindowPlaces, FileDialogsAndMessagesOpenCentredOnTheWindowTheCommandCameFrom) {
+// The echogram, which stays on top, stands far from the main window: File > Open, Remote
+// Support and a text asked for at the main window open on the main window, not on the echogram.
+TEST_F(WindowPlaces, FileDialogsMessagesAndTextInputOpenCentredOnTheWindowTheCommandCameFrom) {
     if (!insideAWindowManager())
         return;
     storeWindowPlace(QStringLiteral("FNav"), 100, 150, 900, 700);
@@ -163,6 +163,11 @@ TEST_F(WindowPlaces, FileDialogsAndMessagesOpenCentredOnTheWindowTheCommandCameF
     } commands[] = {
         {"File > Open", [] { ErrorBoundary::run([] { FNav->Open1Click(); }); }},
         {"Remote Support", [] { ErrorBoundary::run([] { FNav->RemoteSupport1Click(); }); }},
+        {"Text input",
+         [] {
+             QString text = QStringLiteral("Layer 1");
+             Dialogs::inputText(QStringLiteral("Name"), QStringLiteral("Layer"), text);
+         }},
     };
     for (const auto& command : commands) {
         SCOPED_TRACE(command.what);
@@ -176,6 +181,9 @@ TEST_F(WindowPlaces, FileDialogsAndMessagesOpenCentredOnTheWindowTheCommandCameF
         const int toTheEchogram = (centre - fWaterfal->frameGeometry().center()).manhattanLength();
         EXPECT_TRUE(FNav->frameGeometry().contains(centre) && toTheMainWindow < toTheEchogram)
             << "centred at " << centre.x() << "," << centre.y();
+        // Centred on it, not merely over it: a few pixels for the halves of odd sizes and a
+        // frame the window manager may have changed after it was placed.
+        EXPECT_LE(toTheMainWindow, 20) << "centred at " << centre.x() << "," << centre.y();
         EXPECT_TRUE(FNav->screen()->geometry().contains(dialog));
     }
 }

@@ -149,23 +149,10 @@ INSTANTIATE_TEST_SUITE_P(WindowPlaces, AStoredPlaceInAReservedStrip,
                                         : std::string("OnOneMonitor");
                          });
 
-// The right monitor of a desk of two, as the X server tells it (run_under_window_manager.sh
-// names each monitor after its corner).
-const QString RightMonitor = QStringLiteral("monitor-1920-0");
-
-// The X server told of a monitor unplugged, or plugged back, as xrandr tells it; true once the
-// program's screens follow.
+// The X server told of the right monitor unplugged, or plugged back; true once the program's
+// screens follow.
 bool RightMonitorPlugged(bool plugged) {
-    QProcess xrandr;
-    xrandr.start(QStringLiteral("xrandr"),
-                 plugged ? QStringList{QStringLiteral("--setmonitor"), RightMonitor,
-                                       QStringLiteral("1920/508x1080/285+1920+0"),
-                                       QStringLiteral("none")}
-                         : QStringList{QStringLiteral("--delmonitor"), RightMonitor});
-    if (!xrandr.waitForFinished(10000) || xrandr.exitCode() != 0)
-        return false;
-    const qsizetype screens = plugged ? 2 : 1;
-    return WaitUntil([screens] { return QGuiApplication::screens().size() == screens; });
+    return MonitorPlugged(RightMonitor, plugged);
 }
 
 // Where the main window stands when the right monitor goes: on it, or on the one that stays.
@@ -202,23 +189,6 @@ protected:
             }
         }
     }
-
-    // Every window has come onto the monitor left and stands still there.
-    static bool everyWindowSettledOnTheLeft(const std::vector<QWidget*>& windows) {
-        const QRect left(0, 0, 1920, 1080);
-        std::vector<QWidget*> all = windows;
-        all.push_back(FNav);
-        if (!WaitUntil([&] {
-                return std::all_of(all.begin(), all.end(), [&](QWidget* window) {
-                    return left.intersects(window->frameGeometry());
-                });
-            }))
-            return false;
-        for (QWidget* window : all)
-            if (!keptStill(window, 10))
-                return false;
-        return true;
-    }
 };
 
 // The operator's windows stand on the right monitor, the main window on it too or on the left
@@ -247,14 +217,15 @@ TEST_P(WhenAMonitorGoes, TheWindowsBroughtBackLandClearOfTheMainWindow) {
         ASSERT_GE(window->frameGeometry().left(), 1920) << framesOf({window});
 
     ASSERT_TRUE(RightMonitorPlugged(false));
-    ASSERT_TRUE(everyWindowSettledOnTheLeft(windows)) << framesOf(windows) << framesOf({FNav});
+    ASSERT_TRUE(everyWindowSettledOn(LeftMonitor.geometry, windows))
+        << framesOf(windows) << framesOf({FNav});
     {
         SCOPED_TRACE("the monitor gone");
         expectEveryWindowClear(windows);
     }
 
     ASSERT_TRUE(RightMonitorPlugged(true));
-    ASSERT_TRUE(everyWindowSettledOnTheLeft(windows));
+    ASSERT_TRUE(everyWindowSettledOn(LeftMonitor.geometry, windows));
     {
         SCOPED_TRACE("the monitor back");
         expectEveryWindowClear(windows);

@@ -36,6 +36,28 @@ TEST(TimeZoneOffset, StandardOffsetOfTheLocalZoneWithoutDaylightSaving) {
     }
 }
 
+TEST(TimeZoneOffset, OffsetTextsOfWholeAndPartHoursAfterEachCallersPrefix) {
+    const std::tuple<const char*, int, const char*> cases[] = {
+        {"GMT", 0, "GMT+00:00"},
+        {"GMT", 180, "GMT+03:00"},
+        {"GMT", -300, "GMT-05:00"},
+        {"GMT", 345, "GMT+05:45"},
+        {"GMT", -570, "GMT-09:30"},
+        {"GMT", -720, "GMT-12:00"},
+        {"GMT", 840, "GMT+14:00"},
+        {"GMT", 30, "GMT+00:30"},
+        {"UTC", 180, "UTC+03:00"},
+        {"UTC", -210, "UTC-03:30"},
+        {"UTC", -240, "UTC-04:00"},
+        // Less than an hour west keeps its minus sign.
+        {"GMT", -30, "GMT-00:30"},
+        {"GMT", -59, "GMT-00:59"},
+        {"UTC", -30, "UTC-00:30"},
+    };
+    for (const auto& [prefix, minutes, text] : cases)
+        EXPECT_EQ(UtcOffsetText(prefix, minutes), text) << prefix << " " << minutes;
+}
+
 TEST(TimeZoneOffset, UtcReadingOfTheClockCrossesTheDateLineOfTheZone) {
     struct Case {
         const char* zone;

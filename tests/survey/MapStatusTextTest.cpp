@@ -37,6 +37,14 @@ TEST(MapStatusText, TideShowsADashWhileTheSetUpWindowIsOpenAndSpeedTextThatIsNoN
     EXPECT_EQ(StatusLineText(values), "No Fix | Spd: 0.0 kn | SV: 0 | Ant: 0.00 m | Tide: - m");
 }
 
+TEST(MapStatusText, WithoutACurrentFixTheSpeedIsADash) {
+    StatusLineValues values;
+    values.speedLabel = "5.0";
+    values.speedCurrent = false;
+    values.tideLabel = TideLabelText(false, 1.234);
+    EXPECT_EQ(StatusLineText(values), "No Fix | Spd: - kn | SV: 0 | Ant: 0.00 m | Tide: 1.23 m");
+}
+
 TEST(MapStatusText, DmsPanelWritesHemispheresAndCarriesRoundedSeconds) {
     const struct {
         double latitude, longitude;

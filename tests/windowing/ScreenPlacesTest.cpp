@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // A desk of two monitors side by side, the second one lower.
@@ -58,6 +60,112 @@ TEST(ScreenPlaces, ATitleBarIsFreeWithEnoughOfItUnderNoOtherWindow) {
         EXPECT_EQ(TitleBarFree(titleBar, c.frames), c.free) << c.what;
     EXPECT_TRUE(TitleBarFree({100, 100, 60, 24}, {{170, 0, 100, 400}})) << "narrow, wholly free";
     EXPECT_FALSE(TitleBarFree({100, 100, 60, 24}, {{159, 0, 100, 400}})) << "narrow, partly under";
+}
+
+TEST(ScreenPlaces, TheTitleBarShowingIsWhatNoOtherWindowCovers) {
+    const QRect titleBar(100, 100, 400, 24);
+    const struct {
+        const char* what;
+        std::vector<QRect> frames;
+        int showing;
+    } cases[] = {
+        {"no other window", {}, 400},
+        {"a window beside it", {{500, 100, 300, 300}}, 400},
+        {"a window over its left end", {{0, 0, 200, 400}}, 300},
+        {"two windows over both ends", {{0, 0, 200, 400}, {450, 110, 300, 100}}, 250},
+        {"two overlapping windows over its middle", {{200, 0, 100, 400}, {250, 90, 100, 50}}, 250},
+        {"a window whose bottom edge covers only its top row", {{0, 0, 1000, 101}}, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TitleBarShowing(titleBar, c.frames), c.showing) << c.what;
+    EXPECT_EQ(TitleBarShowing({}, {}), 0) << "no title bar at all";
+}
+
+// A window of 400 x 300 with a title bar of 24 placed near `corner` among others.
+TEST(ScreenPlaces, AWindowGoesToTheNearestPlaceWithAllOfItsTitleBarShowingElseTheMostOfIt) {
+    const QRect area(0, 0, 1000, 800);
+    const QRect elsewhere(2000, 0, 1000, 800);
+    const QRect small(0, 0, 600, 500);
+    const auto titleOf = [](const QRect& frame) {
+        return QRect(frame.topLeft(), QSize(frame.width(), 24));
+    };
+    const auto among = [&](std::vector<QRect> frames) {
+        OtherWindows others{frames, {}};
+        for (const QRect& frame : frames)
+            others.titleBars.push_back(titleOf(frame));
+        return others;
+    };
+    const QRect controls(0, 0, 1000, 60);
+    const struct {
+        const char* what;
+        QPoint corner;
+        std::vector<QRect> areas;
+        OtherWindows others;
+        // What the place must not meet, as the main window's controls.
+        std::vector<QRect> refused;
+        std::optional<QPoint> place;
+    } cases[] = {
+        {"clear where it is: stays",
+         {100, 100},
+         {area},
+         among({{0, 420, 100, 80}}),
+         {},
+         QPoint(100, 100)},
+        {"on another's title bar: below that window, its own title bar under no frame",
+         {100, 100},
+         {area},
+         among({{100, 100, 400, 300}}),
+         {},
+         QPoint(100, 400)},
+        {"its title bar under another window: beside it",
+         {50, 150},
+         {area},
+         among({{0, 0, 150, 400}}),
+         {},
+         QPoint(160, 150)},
+        {"over the main window, off its title bar: stays",
+         {100, 100},
+         {area},
+         OtherWindows{{}, {{0, 0, 1000, 24}}},
+         {},
+         QPoint(100, 100)},
+        {"on the main window's controls: the nearest place clear of them",
+         {0, 0},
+         {area},
+         among({}),
+         {controls},
+         QPoint(0, 64)},
+        {"no clear place on its area: on the other one",
+         {0, 0},
+         {area, elsewhere},
+         among({area}),
+         {},
+         QPoint(2000, 0)},
+        {"no clear place anywhere: the most of its title bar showing, off the others' title bars",
+         {0, 0},
+         {small},
+         among({{0, 0, 300, 500}}),
+         {},
+         QPoint(200, 32)},
+        {"no place clear of the controls: none", {0, 0}, {area}, among({}), {area}, std::nullopt},
+        {"larger than every area: none",
+         {0, 0},
+         {QRect(0, 0, 300, 200)},
+         among({}),
+         {},
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const QRect frame(c.corner, QSize(400, 300));
+        const auto allowed = [&c](const QRect& place) {
+            return std::none_of(c.refused.begin(), c.refused.end(), [&place](const QRect& refused) {
+                return place.intersects(refused);
+            });
+        };
+        const std::optional<QPoint> place = ClearPlaceAmong(frame, 24, c.areas, c.others, allowed);
+        EXPECT_EQ(place, c.place) << c.what << ": " << (place ? place->x() : -1) << ","
+                                  << (place ? place->y() : -1);
+    }
 }
 
 TEST(ScreenPlaces, AFrameIsBroughtWhollyOntoTheAreaWhenItFitsElseItsTitleBar) {

@@ -44,6 +44,16 @@ protected:
     static QRect frameOf(const QWidget& window) {
         return FrameAt(&window, window.frameGeometry().topLeft());
     }
+
+    // The first placement puts the tool window at `place`, and no other.
+    void handOverAFirstPlaceOfTheToolWindow(QPoint place) {
+        PlacingContext context;
+        context.mainWindow = [this] { return &mainWindow; };
+        context.firstPlacement = [this, place](QWidget* window) -> std::optional<QPoint> {
+            return window == &toolWindow ? std::optional(place) : std::nullopt;
+        };
+        PlacingRecords::handOver(std::move(context));
+    }
 };
 
 // A second monitor right of the primary one was unplugged, or the resolution made smaller.
@@ -70,12 +80,7 @@ TEST_F(WindowsWithinReachTest, AWindowOutOfReachComesWhollyOntoTheNearestScreenA
 TEST_F(WindowsWithinReachTest, AWindowBroughtBackLandsOnNoOtherWindowsTitleBar) {
     const QRect smaller(0, 0, 1280, 720);
     const QPoint firstPlace(200, 300);
-    PlacingContext context;
-    context.mainWindow = [this] { return &mainWindow; };
-    context.firstPlacement = [&](QWidget* window) -> std::optional<QPoint> {
-        return window == &toolWindow ? std::optional(firstPlace) : std::nullopt;
-    };
-    PlacingRecords::handOver(std::move(context));
+    handOverAFirstPlaceOfTheToolWindow(firstPlace);
     ASSERT_NO_FATAL_FAILURE(showAt(mainWindow, QPoint(0, 0)));
     ASSERT_NO_FATAL_FAILURE(showAt(toolWindow, QPoint(2300, 0)));
     // Wholly onto the screen, as the nearest place would put it, it lies on the title bar.
@@ -84,6 +89,67 @@ TEST_F(WindowsWithinReachTest, AWindowBroughtBackLandsOnNoOtherWindowsTitleBar) 
     WindowsWithinReach::bringBack({smaller});
     EXPECT_EQ(toolWindow.frameGeometry().topLeft(), firstPlace)
         << toolWindow.frameGeometry().x() << "," << toolWindow.frameGeometry().y();
+}
+
+// The first placement would put the window brought back with its title bar under a window
+// standing there: it goes to the nearest place where all of its title bar shows instead,
+// covering no other title bar.
+TEST_F(WindowsWithinReachTest, AWindowBroughtBackLandsWithAllOfItsTitleBarShowing) {
+    const QRect screen(0, 0, 1920, 1080);
+    const QPoint firstPlace(1150, 150);
+    handOverAFirstPlaceOfTheToolWindow(firstPlace);
+    ASSERT_NO_FATAL_FAILURE(showAt(mainWindow, QPoint(0, 0)));
+    ASSERT_NO_FATAL_FAILURE(showAt(hiddenWindow, QPoint(1400, 100)));
+    ASSERT_NO_FATAL_FAILURE(showAt(toolWindow, QPoint(2300, 0)));
+    ASSERT_TRUE(TitleBarAt(&toolWindow, firstPlace).intersects(frameOf(hiddenWindow)));
+    WindowsWithinReach::bringBack({screen});
+    const QRect frame = frameOf(toolWindow);
+    const QRect titleBar = TitleBarAt(&toolWindow, frame.topLeft());
+    EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y();
+    EXPECT_EQ(TitleBarShowing(titleBar, {frameOf(hiddenWindow)}), titleBar.width())
+        << frame.x() << "," << frame.y();
+    for (const QWidget* other : {&mainWindow, &hiddenWindow})
+        EXPECT_FALSE(frame.intersects(TitleBarAt(other, other->frameGeometry().topLeft())))
+            << frame.x() << "," << frame.y();
+}
+
+// The main window comes from the monitor that went onto the one left, where a window stands
+// that its title bar would lie under now: that window moves clear of it, by the same rule. One
+// elsewhere, within reach and clear, stays, and so does one the operator left over the title
+// bar before the screens changed.
+TEST_F(WindowsWithinReachTest, AWindowOverTheControlsOfTheMainWindowBroughtBackMovesClear) {
+    const QRect screen(0, 0, 1920, 1080);
+    const auto titleBarOfTheMainWindow = [this] {
+        return TitleBarAt(&mainWindow, mainWindow.frameGeometry().topLeft());
+    };
+    PlacingContext context;
+    context.mainWindow = [this] { return &mainWindow; };
+    context.storedPlaceCheck = [&](QWidget* window, const QRect& frame) {
+        return window == &mainWindow || !frame.intersects(titleBarOfTheMainWindow());
+    };
+    PlacingRecords::handOver(std::move(context));
+    ASSERT_NO_FATAL_FAILURE(showAt(mainWindow, QPoint(2100, 100)));
+    const QPoint standsClear(100, 700);
+    ASSERT_NO_FATAL_FAILURE(showAt(toolWindow, QPoint(1100, 50)));
+    ASSERT_NO_FATAL_FAILURE(showAt(hiddenWindow, standsClear));
+    WindowsWithinReach::bringBack({screen});
+    ASSERT_TRUE(screen.contains(frameOf(mainWindow)));
+    EXPECT_FALSE(frameOf(toolWindow).intersects(titleBarOfTheMainWindow()))
+        << toolWindow.frameGeometry().x() << "," << toolWindow.frameGeometry().y()
+        << ", the main window at " << mainWindow.frameGeometry().x() << ","
+        << mainWindow.frameGeometry().y();
+    EXPECT_TRUE(screen.contains(frameOf(toolWindow)));
+    EXPECT_EQ(hiddenWindow.frameGeometry().topLeft(), standsClear);
+
+    // The operator puts the window over the main window's title bar; a smaller screen brings
+    // the main window up a little, and the window, over it before as after, stays where put.
+    const QPoint overTheTitleBar = mainWindow.frameGeometry().topLeft() + QPoint(200, -10);
+    ASSERT_NO_FATAL_FAILURE(showAt(toolWindow, overTheTitleBar));
+    const QRect shorter(0, 0, 1920, mainWindow.frameGeometry().bottom());
+    WindowsWithinReach::bringBack({shorter});
+    ASSERT_TRUE(shorter.contains(frameOf(mainWindow)));
+    ASSERT_TRUE(frameOf(toolWindow).intersects(titleBarOfTheMainWindow()));
+    EXPECT_EQ(toolWindow.frameGeometry().topLeft(), overTheTitleBar);
 }
 
 TEST_F(WindowsWithinReachTest, AWindowWithEnoughOfItsTitleBarOnAScreenStaysWhereItIs) {

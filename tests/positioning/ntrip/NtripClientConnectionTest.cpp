@@ -307,6 +307,91 @@ TEST(NtripClient, AGgaIntervalOfZeroSendsOnlyTheFirstSentence) {
     EXPECT_EQ(CountOf(GgaUploadsOfAStream(0), "$GPGGA,"), 1);
 }
 
+// Before the receiver's first fix the caster is sent no position at all, not on acceptance and
+// not after ten seconds of corrections; the fix goes out the moment it comes, corrections or
+// not, and from then on the GGA interval counts from it.
+TEST(NtripClient, NoGgaBeforeTheFirstFixWhichGoesOutAtOnce) {
+    for (const bool correctionsFirst : {true, false}) {
+        SCOPED_TRACE(correctionsFirst ? "corrections before the fix" : "no corrections yet");
+        InstalledClock time;
+        std::atomic<int> handled{0};
+        SharedText untilTheFix, untilTheEnd;
+        const auto sendAndAwait = [&](CasterConnection& c, const char* block) {
+            const int before = handled;
+            c.send(block);
+            for (int i = 0; i < 2000 && handled == before; ++i)
+                if (!c.pause(5))
+                    return false;
+            return true;
+        };
+        ScriptedCaster caster([&](CasterConnection& c, int) {
+            c.readRequest();
+            c.send(Icy);
+            if (correctionsFirst)
+                for (const char* block : {"block-1", "block-2", "block-3"})
+                    if (!sendAndAwait(c, block))
+                        return;
+            // Everything sent after the request, up to the first sentence's end.
+            untilTheFix.set(c.readUntil("\r\n", 10000));
+            for (const char* block : {"block-4", "block-5", "block-6"})
+                if (!sendAndAwait(c, block))
+                    return;
+            c.shutdownWrite();
+            untilTheEnd.set(c.readToEnd());
+        });
+        TTavrinNTRIPClient client;
+        NtripClientRecorder events(client);
+        Aim(client, caster.port());
+        client.OnData = [&](const char* data, int length) {
+            const std::string block(data, static_cast<size_t>(length));
+            // Ten seconds pass while these are handled: past the GGA interval.
+            if (block == "block-2" || block == "block-6")
+                time.clock.advance(10000);
+            ++handled;
+        };
+        client.Connect();
+        ASSERT_TRUE(
+            WaitUntil([&] { return handled == (correctionsFirst ? 3 : 0) && client.Connected; }));
+        EXPECT_FALSE(untilTheFix.isSet());
+        EXPECT_EQ(client.BytesSent, 0);
+
+        client.SetPosition(41.0123456, 28.9876543, 12.34);
+        const std::string fix =
+            BuildGGASentence(41.0123456, 28.9876543, 12.34, ToUtcTimeOfDay(Clock::now())) + "\r\n";
+        ASSERT_TRUE(WaitUntil([&] { return untilTheFix.isSet(); }));
+        EXPECT_EQ(untilTheFix.get(), fix);
+        // Blocks 4 and 5 come within the interval after the fix and send nothing; block 6,
+        // after it, sends the next.
+        ASSERT_TRUE(WaitUntil([&] { return untilTheEnd.isSet(); }));
+        EXPECT_EQ(handled, correctionsFirst ? 6 : 3);
+        const std::string all = untilTheEnd.get();
+        EXPECT_EQ(all.rfind(fix, 0), 0u) << all;
+        EXPECT_EQ(CountOf(all, "$GPGGA,"), 2) << all;
+        EXPECT_EQ(client.BytesSent, static_cast<int>(all.size()));
+    }
+}
+
+// A position typed by hand needs no fix: it goes out when the caster accepts the stream.
+TEST(NtripClient, AManualPositionGoesOutOnAcceptanceWithoutAFix) {
+    SharedText upload;
+    ScriptedCaster caster([&](CasterConnection& c, int) {
+        c.readRequest();
+        c.send(Icy);
+        upload.set(c.readUntil("\r\n", 10000));
+        c.readToEnd(20000);
+    });
+    TTavrinNTRIPClient client;
+    NtripClientRecorder events(client);
+    Aim(client, caster.port());
+    client.ManualPosition = true;
+    client.Latitude = -33.5;
+    client.Longitude = 151.25;
+    client.Connect();
+    ASSERT_TRUE(WaitUntil([&] { return upload.isSet(); }));
+    EXPECT_NE(upload.get().find(",3330.0000,S,15115.0000,E,"), std::string::npos) << upload.get();
+    client.Disconnect();
+}
+
 TEST(NtripClient, ConnectWhileAStreamRunsStartsAnewWithTheCountersAtZero) {
     ScriptedCaster caster([](CasterConnection& c, int index) {
         c.readRequest();
@@ -316,6 +401,7 @@ TEST(NtripClient, ConnectWhileAStreamRunsStartsAnewWithTheCountersAtZero) {
     TTavrinNTRIPClient client;
     NtripClientRecorder events(client);
     Aim(client, caster.port());
+    client.SetPosition(41.0123456, 28.9876543, 12.34);
     client.Connect();
     ASSERT_TRUE(WaitUntil([&] { return events.sawStatus(3); }));
     EXPECT_EQ(events.data, "first stream");

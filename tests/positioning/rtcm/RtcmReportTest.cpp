@@ -46,18 +46,7 @@ TEST(RtcmReportTest, GoldenReportOfTheMainFixture) {
     EXPECT_EQ(Report(RtcmFixture("base2417.rtcm3")), expected);
 }
 
-TEST(RtcmReportTest, TimeZoneTextKeepsTheMinusSignUnderOneHourWest) {
-    EXPECT_EQ(RtcmTimeZoneText(-30), "GMT-00:30");
-    EXPECT_EQ(RtcmTimeZoneText(-59), "GMT-00:59");
-}
-
-TEST(RtcmReportTest, TimeZoneTextOfWholeAndPartHours) {
-    const std::pair<int, const char*> cases[] = {
-        {0, "GMT+00:00"},    {180, "GMT+03:00"},  {-300, "GMT-05:00"}, {345, "GMT+05:45"},
-        {-570, "GMT-09:30"}, {-720, "GMT-12:00"}, {840, "GMT+14:00"},  {30, "GMT+00:30"},
-    };
-    for (const auto& [offset, text] : cases)
-        EXPECT_EQ(RtcmTimeZoneText(offset), text) << offset;
+TEST(RtcmReportTest, TheReportNamesTheZoneByItsStandardOffsetFromGmt) {
     RtcmReportContext context = FixedContext();
     context.standardOffsetMinutes = -30;
     EXPECT_EQ(Report(std::string(6, '\0'), context)[1], "2025-06-14 09:30:15 GMT-00:30");
