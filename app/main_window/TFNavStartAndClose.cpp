@@ -22,6 +22,7 @@
 
 #include "map_view/TTavrinCanvas.h"
 
+#include "positioning/gnss/SerialArrivals.h"
 #include "positioning/gnss/TavrinSerialGPS.h"
 
 #include "platform/AppPaths.h"
