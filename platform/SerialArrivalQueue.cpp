@@ -21,11 +21,12 @@ size_t SerialArrivalQueue::weight(const SerialArrival& arrival) {
     return sizeof(SerialArrival) + arrival.bytes.capacity() + arrival.error.capacity();
 }
 
-void SerialArrivalQueue::push(int source, uint64_t session, std::string bytes) {
+void SerialArrivalQueue::push(int source, uint64_t session, std::string bytes, uint64_t heldMs) {
     SerialArrival arrival;
     arrival.source = source;
     arrival.session = session;
     arrival.bytes = std::move(bytes);
+    arrival.heldMs = heldMs;
     append(std::move(arrival));
 }
 
@@ -58,14 +59,24 @@ void SerialArrivalQueue::append(SerialArrival arrival) {
             ++oldest;
         if (oldest == waiting_.end() || std::next(oldest) == waiting_.end())
             break;
-        const size_t feeds = size_t(std::count(oldest->bytes.begin(), oldest->bytes.end(), '\n'));
-        const uint64_t lines = std::max<size_t>(feeds, 1);
+        // Every line the bytes touch is lost, each counted once: one per line feed, and one
+        // for the line they end inside, unless they only go on with the line the source's
+        // dropped bytes just before them ended inside (already counted there).
         SourceCounts& counts = sources_[size_t(oldest->source)];
+        const bool endedInsideLine = !oldest->bytes.empty() && oldest->bytes.back() != '\n';
+        const bool goesOnWithCounted =
+            counts.lastDroppedInsideLine && counts.lastDroppedSequence + 1 == oldest->sequence;
+        uint64_t lines = uint64_t(std::count(oldest->bytes.begin(), oldest->bytes.end(), '\n'));
+        if (endedInsideLine)
+            ++lines;
+        if (goesOnWithCounted && lines > 0)
+            --lines;
+        counts.lastDroppedSequence = oldest->sequence;
+        counts.lastDroppedInsideLine = endedInsideLine;
         counts.droppedUntold += lines;
         counts.droppedTotal += lines;
         held_ -= weight(*oldest);
         const int source = oldest->source;
-        const bool endedInsideLine = !oldest->bytes.empty() && oldest->bytes.back() != '\n';
         oldest = waiting_.erase(oldest);
         // The source's next bytes no longer follow on from what came before them.
         auto next = std::find_if(oldest, waiting_.end(),

@@ -23,12 +23,16 @@ struct SerialArrival {
     bool beginsInsideLine = false;
     bool gone = false; // the device went away (no bytes); `error` says why
     std::string error;
+    // The reader had not run for this long (ms) when it read these bytes: they waited in the
+    // device's queue while the program was held (stopped, suspended or starved). 0: on time.
+    uint64_t heldMs = 0;
 };
 
 // The bytes of every open serial port in the order they arrived, from the readers' threads to
 // the user-interface thread, which handles them when it is free. A busy window delays them,
 // never drops or reorders them, up to a bound well above ten minutes of two devices at full
-// rate; past it the oldest are dropped, and the lines they held are counted for their source.
+// rate; past it the oldest are dropped, and the lines they touched are counted for their source:
+// the lines handed on and the lines counted add up to the lines the device sent.
 //
 // Stamps are taken under the queue's lock, so the queue is in arrival order across sources.
 class SerialArrivalQueue {
@@ -47,7 +51,7 @@ public:
     void setWake(std::function<void()> wake);
 
     // Stamps and appends the bytes a reader took (or the loss of its device).
-    void push(int source, uint64_t session, std::string bytes);
+    void push(int source, uint64_t session, std::string bytes, uint64_t heldMs = 0);
     void pushGone(int source, uint64_t session, std::string error);
 
     // Everything waiting, oldest first; the next push wakes again.
@@ -77,6 +81,10 @@ private:
         uint64_t pushedBytes = 0;
         bool dropPending = false; // the source's next arrival follows a drop
         bool pendingInsideLine = false;
+        // The source's last dropped arrival, and whether it ended inside a line: when the next
+        // one is dropped too, its first bytes go on with a line already counted.
+        uint64_t lastDroppedSequence = UINT64_MAX;
+        bool lastDroppedInsideLine = false;
     };
     std::vector<SourceCounts> sources_;
 };

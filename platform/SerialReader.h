@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -17,13 +18,27 @@
 //
 // Reads are spaced at least `spacingMs` apart: bytes that trickle in are taken a few at a time,
 // not one wake-up per byte. The device going away (hang-up, a read error, the device node gone)
-// is queued as such and ends the reader.
+// is queued as such and ends the reader, and so does a failure of the reader itself (an
+// exception in its loop, a failed allocation): nothing leaves its thread.
+//
+// While its port is open the reader wakes at least every `LongestWaitMs`, with or without bytes.
+// A wake that comes more than `HeldAfterMs` after the one before means the reader was not run
+// meanwhile (the program stopped, the computer suspended or starved): what it reads then waited
+// in the device's queue, and is queued with how long the reader was held. The time between wakes
+// is read from the system's boot-time clock, which goes on while the computer sleeps.
 //
 // The port's owner stops the reader before it closes the channel: the reader is the only thread
 // that reads the descriptor, and it must not outlive it.
 class SerialReader {
 public:
     static constexpr size_t ReadCapacity = 64 * 1024;
+    static constexpr int LongestWaitMs = 100;
+    static constexpr int HeldAfterMs = 1000;
+
+    // For tests: called by every reader at each wake, on its thread, with its source number,
+    // before it reads. A hook that blocks holds the reader as a held program would; one that
+    // throws makes it fail. Null (the default) calls nothing.
+    static void setWakeHookForTests(std::function<void(int source)> hook);
 
     SerialReader(std::shared_ptr<SerialChannel> channel, std::shared_ptr<SerialArrivalQueue> queue,
                  int source, uint64_t session, int spacingMs);
@@ -45,9 +60,11 @@ public:
 
 private:
     void run();
+    void loop();
     void wake();
-    // Reads until the device holds nothing more; false once the device is gone.
-    bool readAll();
+    // Reads until the device holds nothing more, each read queued with `heldMs`; false once the
+    // device is gone.
+    bool readAll(uint64_t heldMs);
 
     std::shared_ptr<SerialChannel> channel_;
     std::shared_ptr<SerialArrivalQueue> queue_;

@@ -72,6 +72,7 @@ void AcquisitionCore::BeginRun(const SetupValues& setup, const GeodeticSnapshot&
     setupSpell_ = false;
     lambertReported_ = false;
     profileSpell_ = false;
+    holdTold_.reset();
     notLoggedInSpell_ = 0;
     noPositionSince_ = 0;
     noPositionShown_ = false;
@@ -265,9 +266,10 @@ void AcquisitionCore::PositionChanged(double latitude, double longitude, double 
 
 void AcquisitionCore::GgaApplied(double latitude, double longitude, double altitude, int fixQuality,
                                  bool gyroEnabled, double course,
-                                 std::optional<uint64_t> arrivalTick) {
+                                 std::optional<uint64_t> arrivalTick, bool held) {
     PositionRecord record;
     record.HasGga = true;
+    record.Held = held;
     record.Latitude = latitude;
     record.Longitude = longitude;
     record.Altitude = altitude;
@@ -302,6 +304,21 @@ void AcquisitionCore::GnssIdle() {
 
 void AcquisitionCore::GnssPortClosed() {
     Position.PortClosed = true;
+}
+
+void AcquisitionCore::ProgramHeld(uint64_t heldMs, uint64_t arrivalTick) {
+    Position.Held = true;
+    // Both readers find the same hold, one a little after the other: a hold that began before
+    // the end of the one told is that one.
+    const uint64_t began = arrivalTick > heldMs ? arrivalTick - heldMs : 0;
+    if (holdTold_ && began < holdTold_->second) {
+        holdTold_->second = std::max(holdTold_->second, arrivalTick);
+        return;
+    }
+    holdTold_ = std::pair{began, arrivalTick};
+    report_("The program was held for " + FormatFixed(double(heldMs) / 1000, 1) +
+            " s (the computer stopped, suspended or overloaded): the soundings that waited "
+            "meanwhile are not logged, as where each was measured is not known");
 }
 
 void AcquisitionCore::SounderDepthNoLongerCurrent() {
@@ -342,6 +359,10 @@ SounderLineOutcome AcquisitionCore::SounderLine(const std::string& line,
     const uint64_t now = arrival.tick;
     State.LastSensorTick = now;
     State.SensorSilenceReported = false;
+    // A sounding that waited while the program was held: the fix the receiver gave before the
+    // hold is not where it was measured, nor is any fix of the receiver's own backlog.
+    if (input.HeldMs > 0)
+        ProgramHeld(input.HeldMs, now);
     if (!State.EchogramActive) {
         State.EchogramActive = true;
         outcome.Activated = true;
@@ -389,7 +410,7 @@ SounderLineOutcome AcquisitionCore::SounderLine(const std::string& line,
     const double primaryRaw = lowOnly ? reading.RawLow : reading.RawHigh;
     if (primaryRaw == 0 || !running_ || !writer_)
         return outcome;
-    if (!IsCurrentPosition(Position, now)) {
+    if (input.HeldMs > 0 || !IsCurrentPosition(Position, now)) {
         outcome.NotLoggedNoPosition = true;
         ++notLoggedTotal_;
         if (notLoggedInSpell_++ == 0)

@@ -42,6 +42,9 @@ struct SounderLineInput {
     // When the line arrived: its row's time, and the moment the fix's age is judged at. Not
     // given: now.
     std::optional<ClockStamp> Arrival;
+    // How long the program had been held when the line was read (0: on time): a sounding of
+    // such a backlog is not logged, for which fix was current when it was measured is not known.
+    uint64_t HeldMs = 0;
 };
 
 // The survey's own logic between Start and Stop, without windows: the acquisition state, the
@@ -111,10 +114,15 @@ public:
     // The port's parser changed the position.
     void PositionChanged(double latitude, double longitude, double altitude);
     // After every GGA the port's parser applied: the record of the fix, projected at once,
-    // arrived at `arrivalTick` (now when not given).
+    // arrived at `arrivalTick` (now when not given). A fix read after the program was held
+    // (`held`) is shown, but no sounding is logged with it.
     void GgaApplied(double latitude, double longitude, double altitude, int fixQuality,
                     bool gyroEnabled, double course,
-                    std::optional<uint64_t> arrivalTick = std::nullopt);
+                    std::optional<uint64_t> arrivalTick = std::nullopt, bool held = false);
+    // A device's line read at `arrivalTick` had waited while the program was held for `heldMs`:
+    // no fix the receiver gave before is current any more (the next one read on time is), and
+    // the operator is told once per hold how long it lasted.
+    void ProgramHeld(uint64_t heldMs, uint64_t arrivalTick);
     // The receiver went silent: no position is current until the next GGA.
     void GnssIdle();
     // The receiver's port closed (unplugged, or Stop): the fix it gave is no longer where the
@@ -178,6 +186,9 @@ private:
     bool setupSpell_ = false;
     bool lambertReported_ = false;
     bool profileSpell_ = false;
+
+    // The last hold told: from when to when it lasted, in arrival ticks.
+    std::optional<std::pair<uint64_t, uint64_t>> holdTold_;
 
     uint64_t notLoggedInSpell_ = 0;
     uint64_t noPositionSince_ = 0;

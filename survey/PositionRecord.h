@@ -17,12 +17,15 @@ struct PositionRecord {
     uint64_t GgaTick = 0;
     // The port that gave the fix has closed since: the receiver is gone, whatever its age.
     bool PortClosed = false;
+    // The fix waited in the device's queue while the program was held: when it was measured is
+    // not known from when it arrived (the queue may have kept only the first of the hold).
+    bool Held = false;
 };
 
 // A position older than this is no longer where the boat is.
 inline constexpr uint64_t kPositionMaxAgeMs = 3000;
 
 // A sounding may be logged with the record: the run has had a GGA, it has a fix and not the
-// no-fix (0, 0), it projected, it arrived at most 3 s before `nowTick`, and its port is still
-// open.
+// no-fix (0, 0), it projected, it arrived at most 3 s before `nowTick`, its port is still open,
+// and it was read on time.
 bool IsCurrentPosition(const PositionRecord& record, uint64_t nowTick);

@@ -137,7 +137,7 @@ void TFNav::TavrinNTRIPClient1Click() {
     // The channel refuses writes once the port has closed, so the client can keep it safely.
     if (ZGPS1 && ZGPS1->Connected) {
         frmNTRIPSettings->SetGpsPort(
-            ZGPS1->Handle, QString::fromStdString(TTavrinSerialGPS::PortName(ZGPS1->PortNumber)));
+            ZGPS1->Handle(), QString::fromStdString(TTavrinSerialGPS::PortName(ZGPS1->PortNumber)));
         frmNTRIPSettings->FeedPositionFromReceiver();
     }
     WindowStacking::showInFront(frmNTRIPSettings);

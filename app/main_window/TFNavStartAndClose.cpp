@@ -22,6 +22,7 @@
 
 #include "map_view/TTavrinCanvas.h"
 
+#include "positioning/gnss/SerialArrivals.h"
 #include "positioning/gnss/TavrinSerialGPS.h"
 
 #include "platform/AppPaths.h"
@@ -142,10 +143,12 @@ void TFNav::FormCreate() {
             4, QFontMetrics(sStatusBar->font()).horizontalAdvance(QStringLiteral("EN")) + 16);
     }
 
-    // The two ports; they stay closed until acquisition starts.
-    ZGPS1 = new TTavrinSerialGPS(this);
+    // The two ports; they stay closed until acquisition starts. One stream of arrivals for
+    // both: the devices' lines are handled in the order they came.
+    const auto arrivals = std::make_shared<SerialArrivals>();
+    ZGPS1 = new TTavrinSerialGPS(this, arrivals);
     ZGPS1->setObjectName(QStringLiteral("ZGPS1"));
-    ZSENSOR = new TTavrinSerialGPS(this);
+    ZSENSOR = new TTavrinSerialGPS(this, arrivals);
     ZSENSOR->setObjectName(QStringLiteral("ZSENSOR"));
     CreateAcquisition();
     BindMapTickHandlers();

@@ -228,7 +228,7 @@ void TfrmNTRIPSettings::FollowGpsPort() {
     if (!Client || !port)
         return;
     const TTavrinSerialGPS& gps = *port;
-    const std::shared_ptr<SerialChannel> channel = gps.Handle;
+    const std::shared_ptr<SerialChannel> channel = gps.Handle();
     const bool open = gps.Connected && channel && channel->isOpen();
     const std::shared_ptr<SerialChannel> held = Client->SerialHandle();
     if (open && held != channel) {

@@ -80,14 +80,6 @@ void AcquisitionSession::BindPorts() {
         // line's verdict sees the NUL that stands for it and refuses the line.
         gnss_->KeepNulBytes = true;
     }
-    if (gnss_ && sounder_) {
-        // One stream for both devices: a sounding meets the fix that arrived last before it,
-        // whatever kept the windows busy meanwhile.
-        if (!gnss_->Arrivals)
-            gnss_->Arrivals =
-                sounder_->Arrivals ? sounder_->Arrivals : std::make_shared<SerialArrivals>();
-        sounder_->Arrivals = gnss_->Arrivals;
-    }
     if (sounder_) {
         sounder_->OnNewCommand = std::bind_front(&AcquisitionSession::ZSENSORNewCommand, this);
         sounder_->OnConnect = std::bind_front(&AcquisitionSession::ZSENSORConnect, this);
@@ -235,9 +227,9 @@ void AcquisitionSession::Stop(bool programEnds) {
     reopenTimer_->stop();
     // Every line that arrived before Stop is handled first, the sounder's as the receiver's:
     // whatever the readers took, and what the devices hold that they have not yet read.
-    if (gnss_ && gnss_->Arrivals)
+    if (gnss_)
         gnss_->Arrivals->CatchUpAndHandle();
-    if (sounder_ && sounder_->Arrivals && (!gnss_ || sounder_->Arrivals != gnss_->Arrivals))
+    if (sounder_ && (!gnss_ || sounder_->Arrivals != gnss_->Arrivals))
         sounder_->Arrivals->CatchUpAndHandle();
     if (gnss_)
         gnss_->Close();
@@ -322,6 +314,8 @@ void AcquisitionSession::ZGPS1NewCommand(QObject*, const std::string& line) {
         display_->GnssBox(kColourLime);
     }
     display_->MonitorLine(true, line);
+    if (gnss_->LineHeldMs() > 0)
+        core_.ProgramHeld(gnss_->LineHeldMs(), gnss_->LineArrival().tick);
     // The verdict the port gave the line, which its parser applies after this handler.
     const ReceiverLineVerdict& verdict = gnss_->LineVerdict();
     if (inputs_->SetupWindowVisible()) {
@@ -356,7 +350,8 @@ void AcquisitionSession::ZGPS1SpeedChange(QObject*, long double speedKmh) {
 void AcquisitionSession::ZGPS1GgaApplied(QObject*) {
     core_.GgaApplied(double(gnss_->GetLatitude()), double(gnss_->GetLongitude()),
                      double(gnss_->GetAltitude()), gnss_->GetFixQuality(), inputs_->GyroEnabled(),
-                     double(gnss_->GetCourse()), gnss_->LineArrival().tick);
+                     double(gnss_->GetCourse()), gnss_->LineArrival().tick,
+                     gnss_->LineHeldMs() > 0);
 }
 
 void AcquisitionSession::ZSENSORNewCommand(QObject*, const std::string& line) {
@@ -366,6 +361,7 @@ void AcquisitionSession::ZSENSORNewCommand(QObject*, const std::string& line) {
     input.Format = inputs_->SounderFormat();
     input.ProfileColumn = inputs_->SoundVelocityColumn();
     input.Arrival = sounder_->LineArrival();
+    input.HeldMs = sounder_->LineHeldMs();
     const SounderLineOutcome outcome = core_.SounderLine(line, input);
     if (!outcome.Taken) {
         // A refused line was told by the core; it says nothing of whether the type is right.

@@ -90,6 +90,8 @@ inline constexpr uint32_t kColourYellow = 0x00FFFF;
 class AcquisitionSession : public QObject {
     Q_OBJECT
 public:
+    // The two ports are made sharing one stream of arrivals (TTavrinSerialGPS's `arrivals`): a
+    // sounding meets the fix that arrived last before it, whatever kept the windows busy.
     AcquisitionSession(TTavrinSerialGPS* gnss, TTavrinSerialGPS* sounder, QTimer* mapTimer,
                        QTimer* echogramTimer, AcquisitionInputs* inputs,
                        AcquisitionDisplay* display, SounderScanFunction scan,

@@ -108,7 +108,31 @@ bool ReadCount(std::string_view field, int& out) {
            ParseInteger(field, out);
 }
 
+// The UTC time of an epoch, "hhmmss" with any decimals, as seconds of the day; nothing for a
+// field that is no such time (it refuses nothing: the time is read only to see a backlog).
+std::optional<double> UtcTimeOfDay(std::string_view field) {
+    if (field.size() < 6 || field.find_first_not_of("0123456789.") != std::string_view::npos ||
+        field.find('.') < 6)
+        return std::nullopt;
+    const auto two = [&](size_t at) { return (field[at] - '0') * 10 + (field[at + 1] - '0'); };
+    const int hours = two(0), minutes = two(2), seconds = two(4);
+    if (hours > 23 || minutes > 59 || seconds > 60)
+        return std::nullopt;
+    double fraction = 0;
+    if (field.size() > 7 && field[6] == '.') {
+        double scale = 0.1;
+        for (const char c : field.substr(7)) {
+            if (c == '.')
+                return std::nullopt;
+            fraction += (c - '0') * scale;
+            scale /= 10;
+        }
+    }
+    return (hours * 60 + minutes) * 60 + seconds + fraction;
+}
+
 ReceiverRefusal ReadGga(const Fields& f, ReceiverLineVerdict& v) {
+    v.UtcTime = UtcTimeOfDay(f[1]);
     // The fix quality is the receiver's own code: any whole number is taken as sent (9 is an
     // SBAS fix for some receivers), and only a field that is no whole number is damage.
     if (!f[6].empty()) {
@@ -140,6 +164,7 @@ ReceiverRefusal ReadGga(const Fields& f, ReceiverLineVerdict& v) {
 }
 
 ReceiverRefusal ReadRmc(const Fields& f, ReceiverLineVerdict& v) {
+    v.UtcTime = UtcTimeOfDay(f[1]);
     // The position is not kept from RMC, but a damaged one marks the whole sentence damaged;
     // status V says there is no fix, and its position fields hold no position.
     double latitude = 0;

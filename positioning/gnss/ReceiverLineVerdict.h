@@ -79,6 +79,8 @@ struct ReceiverLineVerdict {
     std::optional<double> Course;     // degrees, RMC field 8, VTG field 1
     // HDT.
     std::optional<double> Heading; // degrees
+    // GGA and RMC: the epoch's UTC time of day in seconds, when its field holds one.
+    std::optional<double> UtcTime;
 };
 
 // The one reading of a receiver line that everything uses: the port's parser, the acquisition's

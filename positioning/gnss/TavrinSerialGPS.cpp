@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -27,6 +28,10 @@ constexpr int DefaultWatchdogInterval = 10000;
 constexpr int LongestReadSpacing = 10;
 // An unfinished line longer than this cannot become a device line.
 constexpr size_t RxBufferLimit = 4096;
+// A read whose receiver times span more than this held a backlog: the reader reads every few
+// milliseconds, so on time a read holds one epoch.
+constexpr double BacklogSpanSeconds = 1.0;
+constexpr double HalfADaySeconds = 12 * 3600;
 
 QString GuardName(int port, const char* what) {
     return QString::fromStdString(TTavrinSerialGPS::PortName(port)) + QLatin1Char(' ') +
@@ -73,10 +78,11 @@ std::string LogStamp(const LocalDateTime& t) {
 
 } // namespace
 
-TTavrinSerialGPS::TTavrinSerialGPS(QObject* Owner)
-    : QObject(Owner), parser_(*this), lineGuard_(GuardName(1, "line handler")),
-      pollGuard_(GuardName(1, "poll")), logGuard_(GuardName(1, "raw log")),
-      dropGuard_(GuardName(1, "lines")) {
+TTavrinSerialGPS::TTavrinSerialGPS(QObject* Owner, std::shared_ptr<SerialArrivals> arrivals)
+    : QObject(Owner), Arrivals(arrivals ? std::move(arrivals) : std::make_shared<SerialArrivals>()),
+      parser_(*this), lineGuard_(GuardName(1, "line handler")), pollGuard_(GuardName(1, "poll")),
+      logGuard_(GuardName(1, "raw log")), dropGuard_(GuardName(1, "lines")) {
+    source_ = Arrivals->Attach(this);
     WatchdogTimer = new QTimer(this);
     WatchdogTimer->setInterval(DefaultWatchdogInterval);
     connect(WatchdogTimer, &QTimer::timeout, this, &TTavrinSerialGPS::WatchdogTick);
@@ -124,15 +130,9 @@ void TTavrinSerialGPS::Open() {
     const std::string device = SerialPort::devicePath(PortNumber);
     auto opened = SerialPort::open(device, LineSettings());
     if (!opened.channel) {
-        Handle.reset();
+        handle_.reset();
         LastError = name + ": " + opened.error;
         return;
-    }
-    if (!Arrivals)
-        Arrivals = std::make_shared<SerialArrivals>();
-    if (attachedTo_ != Arrivals.get()) {
-        source_ = Arrivals->Attach(this);
-        attachedTo_ = Arrivals.get();
     }
     ++session_;
     auto reader =
@@ -140,11 +140,11 @@ void TTavrinSerialGPS::Open() {
                                        std::clamp(EffectivePollInterval(), 1, LongestReadSpacing));
     if (!reader->started()) {
         opened.channel->close();
-        Handle.reset();
+        handle_.reset();
         LastError = name + ": cannot start reading the port (" + SystemErrorText(errno) + ")";
         return;
     }
-    Handle = std::move(opened.channel);
+    handle_ = std::move(opened.channel);
     reader_ = std::move(reader);
     LastError.clear();
     deviceLost_ = false;
@@ -191,9 +191,9 @@ void TTavrinSerialGPS::Close() {
     }
     if (!Connected)
         return;
-    if (Handle) {
-        Handle->close();
-        Handle.reset();
+    if (handle_) {
+        handle_->close();
+        handle_.reset();
     }
     CloseLog();
     Connected = false;
@@ -211,9 +211,9 @@ void TTavrinSerialGPS::CloseLog() {
 }
 
 bool TTavrinSerialGPS::WriteLine(const std::string& Text) {
-    if (!Connected || !Handle)
+    if (!Connected || !handle_)
         return false;
-    const long written = Handle->write(Text.data(), Text.size());
+    const long written = handle_->write(Text.data(), Text.size());
     if (written != static_cast<long>(Text.size())) {
         LastError = PortName(PortNumber) + ": write failed (" +
                     std::to_string(written < 0 ? 0 : written) + " of " +
@@ -227,8 +227,7 @@ bool TTavrinSerialGPS::WriteLine(const std::string& Text) {
 
 void TTavrinSerialGPS::PollPort() {
     // The arrivals have every port's reader catch up, this one's among them.
-    if (Arrivals)
-        Arrivals->CatchUpAndHandle();
+    Arrivals->CatchUpAndHandle();
 }
 
 void TTavrinSerialGPS::CatchUpReader() {
@@ -257,6 +256,8 @@ void TTavrinSerialGPS::AcceptArrival(const SerialArrival& arrival) {
         skippingPartLine_ = arrival.beginsInsideLine;
     }
     arrival_ = arrival.stamp;
+    heldMs_ = arrival.heldMs;
+    readFirstTime_.reset();
     TakeBytes(arrival.bytes.data(), arrival.bytes.size());
 }
 
@@ -277,6 +278,8 @@ void TTavrinSerialGPS::TellDroppedLines(uint64_t lines) {
 
 void TTavrinSerialGPS::AcceptBytes(const char* data, size_t size) {
     arrival_ = Clock::stamp();
+    heldMs_ = 0;
+    readFirstTime_.reset();
     TakeBytes(data, size);
 }
 
@@ -368,6 +371,7 @@ void TTavrinSerialGPS::HandleLine(const std::string& line) {
         // One verdict for the line, read by the owner's handler and applied by the parser: a
         // line refused by one is refused by both.
         verdict_ = JudgeReceiverLine(line);
+        NoteEpochTime(verdict_);
         if (OnNewCommand)
             OnNewCommand(this, line);
         if (session != session_)
@@ -379,12 +383,34 @@ void TTavrinSerialGPS::HandleLine(const std::string& line) {
     });
 }
 
+void TTavrinSerialGPS::NoteEpochTime(const ReceiverLineVerdict& verdict) {
+    if (!verdict.Accepted() || !verdict.UtcTime)
+        return;
+    if (!readFirstTime_) {
+        readFirstTime_ = verdict.UtcTime;
+        readEarliest_ = readLatest_ = 0;
+        return;
+    }
+    // Seconds from the read's first time, across midnight either way.
+    double fromFirst = *verdict.UtcTime - *readFirstTime_;
+    if (fromFirst > HalfADaySeconds)
+        fromFirst -= 2 * HalfADaySeconds;
+    else if (fromFirst < -HalfADaySeconds)
+        fromFirst += 2 * HalfADaySeconds;
+    readEarliest_ = std::min(readEarliest_, fromFirst);
+    readLatest_ = std::max(readLatest_, fromFirst);
+    const double span = readLatest_ - readEarliest_;
+    if (span > BacklogSpanSeconds)
+        heldMs_ = std::max(heldMs_, static_cast<uint64_t>(std::llround(span * 1000)));
+}
+
 void TTavrinSerialGPS::LogLine(const std::string& Line) {
     if (!NmeaLog || !logFile_)
         return;
     std::string text;
     if (LogTimestamps) {
-        text = LogStamp(Clock::now());
+        // When the line arrived, as the survey log's rows are dated, not when it was handled.
+        text = LogStamp(arrival_.time);
         text += ' ';
     }
     text += Line;
@@ -403,8 +429,7 @@ void TTavrinSerialGPS::LogLine(const std::string& Line) {
 
 void TTavrinSerialGPS::WatchdogTick() {
     // Bytes that came while the thread was busy are no silence.
-    if (Arrivals)
-        Arrivals->HandleWaiting();
+    Arrivals->HandleWaiting();
     if (!Connected)
         return;
     if (DataSeen) {

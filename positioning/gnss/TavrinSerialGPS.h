@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QTimer;
@@ -35,9 +36,14 @@ class SerialReader;
 // device goes away the port closes (LastError says why, DeviceLost() is set) and raises
 // OnDisconnect; the owner may Open it again.
 //
+// When the program was held (stopped, suspended, starved), the lines that waited meanwhile are
+// handed on like the others, but LineHeldMs() says how long it was held: the reader found it had
+// not run for a while, or the receiver's lines of one read span more than a second of their own
+// times. Where such a line was measured is not known from when it arrived.
+//
 // Everything but the reader runs on the thread that owns the object (the user-interface thread).
-// The only thing another thread may touch is the channel in Handle, which refuses writes once the
-// port has closed.
+// The only thing another thread may touch is the channel in Handle(), which refuses writes once
+// the port has closed.
 //
 // Events are plain callables, raised only when assigned. The owner binds its handlers with
 //     ZGPS1->OnNewCommand = std::bind_front(&TFNav::ZGPS1NewCommand, this);
@@ -55,12 +61,16 @@ public:
     // Longest line handed on; anything longer is not a device line and is dropped whole.
     static constexpr size_t MaxLineLength = 4096;
 
-    explicit TTavrinSerialGPS(QObject* Owner = nullptr);
+    // `arrivals`: the handling of the arrivals this port shares with the other ports, for the
+    // port's life (one of its own when none is given).
+    explicit TTavrinSerialGPS(QObject* Owner = nullptr,
+                              std::shared_ptr<SerialArrivals> arrivals = nullptr);
     // Silences every event first: closing here raises nothing.
     ~TTavrinSerialGPS() override;
 
-    // The open port, shared with the corrections forwarder; null while closed.
-    std::shared_ptr<SerialChannel> Handle;
+    // The open port, shared with the corrections forwarder; null while closed. Each Open makes
+    // a new one, so a holder of an earlier one only ever gets refusals.
+    const std::shared_ptr<SerialChannel>& Handle() const { return handle_; }
     bool Connected = false;
 
     // Line settings, read by Open only.
@@ -84,9 +94,9 @@ public:
     // to 32 is trimmed from both ends.
     bool KeepNulBytes = false;
 
-    // The handling of the arrivals this port shares with the other ports; Open makes one of
-    // its own when none was given.
-    std::shared_ptr<SerialArrivals> Arrivals;
+    // The handling of the arrivals this port shares with the other ports, given when the port
+    // was made.
+    const std::shared_ptr<SerialArrivals> Arrivals;
 
     // Received text not yet cut into lines.
     std::string RxBuffer;
@@ -144,6 +154,10 @@ public:
     void CatchUpReader();
     // When the line being handed on arrived: the read that completed it.
     const ClockStamp& LineArrival() const { return arrival_; }
+    // How long the program had been held when the line being handed on was read: its reader
+    // had not run for that long, or the receiver's lines of its read span that much of their
+    // own times (more than a second). 0: read on time.
+    uint64_t LineHeldMs() const { return heldMs_; }
     // Cuts RxBuffer into lines and hands each on. An unfinished line longer than
     // MaxLineLength is dropped together with the rest of it up to its line feed, so the next
     // line handed on starts where the device started it.
@@ -185,6 +199,9 @@ public:
 private:
     void TakeBytes(const char* data, size_t size);
     void HandleLine(const std::string& line);
+    // The receiver's own time of a line of the read being handed on: a read whose times span
+    // more than a second holds a backlog.
+    void NoteEpochTime(const ReceiverLineVerdict& verdict);
     void CloseLog();
     int EffectivePollInterval() const;
     int EffectiveWatchdogInterval() const;
@@ -192,11 +209,17 @@ private:
     NmeaParser parser_;
     ReceiverLineVerdict verdict_;
     std::FILE* logFile_ = nullptr;
+    std::shared_ptr<SerialChannel> handle_;
     std::unique_ptr<SerialReader> reader_;
-    // The arrivals this port is a source of, and its number there.
-    SerialArrivals* attachedTo_ = nullptr;
+    // The port's number in its arrivals.
     int source_ = -1;
     ClockStamp arrival_;
+    uint64_t heldMs_ = 0;
+    // The receiver's times in the read being handed on: the first, and the earliest and latest
+    // seconds from it.
+    std::optional<double> readFirstTime_;
+    double readEarliest_ = 0;
+    double readLatest_ = 0;
     bool deviceLost_ = false;
     uint64_t droppedLines_ = 0;
     uint64_t bytesReceived_ = 0;

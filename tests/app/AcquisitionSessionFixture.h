@@ -7,6 +7,7 @@
 #include "platform/FileIO.h"
 #include "platform/IniFile.h"
 #include "positioning/gnss/NmeaChecksum.h"
+#include "positioning/gnss/SerialArrivals.h"
 #include "positioning/gnss/TavrinSerialGPS.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/TestEnvironment.h"
@@ -35,7 +36,8 @@ using Windows = AcquisitionWindowsForTests;
 struct Session : ::testing::Test {
     QTemporaryDir dir;
     Windows windows;
-    TTavrinSerialGPS gnss, sounder;
+    std::shared_ptr<SerialArrivals> arrivals = std::make_shared<SerialArrivals>();
+    TTavrinSerialGPS gnss{nullptr, arrivals}, sounder{nullptr, arrivals};
     QTimer map, echogram;
     std::unique_ptr<AcquisitionSession> session;
     std::string root;

@@ -153,7 +153,7 @@ TEST_F(Session, ASoundingThatCameBeforeStopIsHandledBeforeThePortsClose) {
     // The bytes wait at the port or in what its reader took (the sounder's port opened second:
     // the arrivals' second source); the event loop does not run before Stop.
     const auto cameIn = [&] {
-        pollfd waiting{sounder.Handle->descriptor(), POLLIN, 0};
+        pollfd waiting{sounder.Handle()->descriptor(), POLLIN, 0};
         return ::poll(&waiting, 1, 0) == 1 ||
                sounder.Arrivals->Queue()->pushedBytes(1) >= sounding.size();
     };

@@ -160,7 +160,7 @@ TEST_F(Commands, NtripHandsOverTheOpenReceiversChannelNameAndPosition) {
 
     FNav->TavrinNTRIPClient1->trigger();
     EXPECT_TRUE(frmNTRIPSettings->isVisible());
-    EXPECT_EQ(frmNTRIPSettings->Client->SerialHandle(), FNav->ZGPS1->Handle);
+    EXPECT_EQ(frmNTRIPSettings->Client->SerialHandle(), FNav->ZGPS1->Handle());
     EXPECT_EQ(frmNTRIPSettings->GpsPortName, "COM17");
     EXPECT_EQ(frmNTRIPSettings->edtLatitude->text(), "41.01234500");
     EXPECT_EQ(frmNTRIPSettings->edtLongitude->text(), "28.97666667");

@@ -1,7 +1,8 @@
 // Both devices playing at real time, on their own clocks, into the real main window while the
 // windows keep the user-interface thread busy, and while a device is unplugged and plugged back:
 // every sounding is logged once with the fix that arrived last before it, and a device that
-// comes back is read again by itself.
+// comes back is read again by itself. When the whole program is held (its readers too), no
+// sounding of the backlog is logged at a fix that came after it.
 #include "MainWindowSurvey.h"
 
 #include "app/main_window/TStatusBar.h"
@@ -10,6 +11,7 @@
 #include "platform/EventLog.h"
 #include "positioning/gnss/SerialArrivals.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/HeldReaders.h"
 
 #include <QEventLoop>
 #include <QGroupBox>
@@ -21,6 +23,8 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -71,6 +75,25 @@ protected:
     // writes several steps at once, and then no reader can tell which of them came first.
     std::shared_ptr<SerialArrivalQueue> readersOf;
 
+    // While the readers are held, the player waits for none of them, and a device's lines that
+    // its terminal has no room for are lost whole, as a device's are: the steps whose soundings
+    // were not sent.
+    std::atomic<bool> readersHeld{false};
+    std::set<size_t> soundingsLostAt;
+    // Bytes of each device the terminal took, by when.
+    std::mutex writtenMutex;
+    std::vector<std::pair<SteadyClock::time_point, uint64_t>> writtenAt[2];
+
+    // What the player had written to the device by `when`.
+    uint64_t writtenBy(int source, SteadyClock::time_point when) {
+        std::lock_guard lock(writtenMutex);
+        uint64_t bytes = 0;
+        for (const auto& [at, total] : writtenAt[source])
+            if (at <= when)
+                bytes = total;
+        return bytes;
+    }
+
     // Plays the scripts at real time on a thread of its own, as devices on a boat do whether
     // the program reads them or not (what finds a terminal full is lost), while the program's
     // event loop runs. `beforeStep`, on the player's thread, may unplug and plug back.
@@ -81,14 +104,33 @@ protected:
         std::thread player([&] {
             // The receiver's port opens first: it is the arrivals' first source.
             uint64_t written[2] = {0, 0};
+            // Bytes written since the readers were held: well within what a terminal holds
+            // unread, so no line is torn.
+            constexpr uint64_t HeldRoom = 6000;
+            uint64_t writtenHeld[2] = {0, 0};
             const auto send = [&](PseudoTerminal* terminal, int source, const std::string& bytes) {
-                if (!terminal || !terminal->write(bytes, 0) || !readersOf)
-                    return;
+                if (!terminal)
+                    return true;
+                const bool held = readersHeld.load();
+                if (!held)
+                    writtenHeld[source] = 0;
+                else if (writtenHeld[source] + bytes.size() > HeldRoom)
+                    return false;
+                if (!terminal->write(bytes, 0))
+                    return false;
+                writtenHeld[source] += held ? bytes.size() : 0;
                 written[source] += bytes.size();
+                {
+                    std::lock_guard lock(writtenMutex);
+                    writtenAt[source].emplace_back(SteadyClock::now(), written[source]);
+                }
+                if (!readersOf || held)
+                    return true;
                 const auto deadline = SteadyClock::now() + std::chrono::seconds(2);
                 while (readersOf->pushedBytes(source) < written[source] &&
-                       SteadyClock::now() < deadline)
+                       SteadyClock::now() < deadline && !readersHeld.load())
                     std::this_thread::sleep_for(std::chrono::microseconds(200));
+                return true;
             };
             for (size_t i = 0; i < scripts.steps.size(); ++i) {
                 std::this_thread::sleep_until(begin + i * StepTime);
@@ -97,7 +139,8 @@ protected:
                 const SurveyStep& step = scripts.steps[i];
                 if (!step.gnssLines.empty())
                     send(gnssEnd.load(), 0, DeviceBytes(step.gnssLines));
-                send(sounderEnd.load(), 1, DeviceBytes(step.sounderLines));
+                if (!send(sounderEnd.load(), 1, DeviceBytes(step.sounderLines)))
+                    soundingsLostAt.insert(i);
             }
             QMetaObject::invokeMethod(
                 &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
@@ -152,6 +195,9 @@ protected:
         const SurveyScripts scripts = GenerateSurveyScripts(options);
         readersOf = FNav->ZGPS1->Arrivals->Queue();
         bool busyEnded = false;
+        // What the readers had taken when the thread was let go, against what the devices had
+        // sent a second before: they read while it was held.
+        uint64_t taken[2] = {0, 0}, sentBefore[2] = {0, 0};
         // From inside: the devices' readers go on while the thread is held.
         QTimer::singleShot(std::chrono::milliseconds(2000), FNav, [&] {
             if (importDxf) {
@@ -162,10 +208,18 @@ protected:
                 while (SteadyClock::now() < until)
                     std::this_thread::sleep_until(until);
             }
+            const auto aSecondAgo = SteadyClock::now() - std::chrono::seconds(1);
+            for (int source = 0; source < 2; ++source) {
+                taken[source] = readersOf->pushedBytes(source);
+                sentBefore[source] = writtenBy(source, aSecondAgo);
+            }
             busyEnded = true;
         });
         play(scripts);
         ASSERT_TRUE(busyEnded);
+        for (int source = 0; source < 2; ++source)
+            EXPECT_GE(taken[source], sentBefore[source])
+                << "the reader of source " << source << " stopped while the thread was held";
         if (importDxf)
             EXPECT_NE(ReadWholeFile(EventsLogPath()).value_or("").find("Imported DXF: " + dxf),
                       std::string::npos)
@@ -176,6 +230,78 @@ protected:
         EXPECT_EQ(FNav->ZSENSOR->DroppedLines(), 0u);
         const std::vector<std::string> faults = checkLogs(scripts, 1);
         EXPECT_TRUE(faults.empty()) << Listed(faults);
+    }
+
+    // The whole program held for `holdMs` from inside, its readers with it (a stopped or
+    // suspended program), while both devices play on: then the readers take what waited in the
+    // terminals at once, `firstSource`'s before the other's (whichever runs first). No row lies
+    // more than one receiver epoch from where its sounding was measured; the soundings of the
+    // backlog are counted as not logged, and the hold is told once, with how long it lasted.
+    void surveyThroughAHold(int holdMs, int firstSource) {
+        startSurvey(20, false, true);
+        if (HasFatalFailure())
+            return;
+        SurveyScriptOptions options;
+        options.seed = 47;
+        constexpr size_t HoldStep = 60;
+        const size_t releaseStep = HoldStep + size_t(holdMs / 50);
+        options.steps = int(releaseStep + 80);
+        const SurveyScripts scripts = GenerateSurveyScripts(options);
+        readersOf = FNav->ZGPS1->Arrivals->Queue();
+        std::unique_ptr<HeldReaders> held;
+        play(scripts, [&](size_t step) {
+            if (step == HoldStep) {
+                held = std::make_unique<HeldReaders>();
+                readersHeld = true;
+                held->holding(2);
+            } else if (step == releaseStep) {
+                held->release(firstSource);
+                WaitUntilWithoutEvents([&] {
+                    return readersOf->pushedBytes(firstSource) >=
+                           writtenBy(firstSource, SteadyClock::now());
+                });
+                held.reset();
+                readersHeld = false;
+            }
+        });
+        ASSERT_FALSE(held);
+        ASSERT_TRUE(handledToTheEnd());
+        FNav->RealtimeClick();
+
+        // The script as the devices sent it: without the soundings their terminal had no room
+        // for while the readers were held.
+        SurveyScripts sent = scripts;
+        sent.soundings.clear();
+        SurveyStepGenerator generator(options);
+        SurveyStep step;
+        SurveyScripts record;
+        size_t heldSoundings = 0; // sent while the readers were held
+        for (size_t i = 0;; ++i) {
+            const size_t first = record.soundings.size();
+            if (!generator.next(step, &record))
+                break;
+            if (soundingsLostAt.count(i))
+                continue;
+            for (size_t k = first; k < record.soundings.size(); ++k) {
+                sent.soundings.push_back(record.soundings[k]);
+                heldSoundings += i >= HoldStep && i < releaseStep;
+            }
+        }
+        ASSERT_EQ(record.soundings.size(), scripts.soundings.size());
+        ASSERT_GT(heldSoundings, 20u);
+        const std::vector<std::string> faults = checkLogs(sent, 1);
+        EXPECT_TRUE(faults.empty()) << Listed(faults);
+        EXPECT_GE(FNav->Acquisition->Core().SoundingsNotLogged(), heldSoundings);
+
+        const std::string events = ReadWholeFile(EventsLogPath()).value_or("");
+        const std::regex told("The program was held for ([0-9]+\\.[0-9]) s");
+        std::vector<double> holds;
+        for (auto it = std::sregex_iterator(events.begin(), events.end(), told);
+             it != std::sregex_iterator(); ++it)
+            holds.push_back(std::stod((*it)[1].str()));
+        ASSERT_EQ(holds.size(), 1u) << events;
+        EXPECT_GE(holds[0], holdMs / 1000.0 - 0.5);
+        EXPECT_LE(holds[0], holdMs / 1000.0 + 3);
     }
 
     // The device is unplugged for two seconds, then a new one appears at the same path.
@@ -278,6 +404,19 @@ TEST_F(DevicesAtWork, SoundingsOfATwentySecondBusySpellAreAllLoggedWithTheFixesB
 
 TEST_F(DevicesAtWork, SoundingsDuringTheImportOfABigDxfAreAllLoggedWithTheFixesBeforeThem) {
     surveyThroughABusySpell(0, true);
+}
+
+// The receiver's port is the arrivals' first source, the sounder's the second.
+TEST_F(DevicesAtWork, AProgramHeldFiveSecondsLogsNoSoundingOfItsBacklogAtALaterFix) {
+    surveyThroughAHold(5000, 0);
+}
+
+TEST_F(DevicesAtWork, AProgramHeldThirtySecondsLogsNoSoundingOfItsBacklogAtALaterFix) {
+    surveyThroughAHold(30000, 0);
+}
+
+TEST_F(DevicesAtWork, AProgramHeldWhoseSounderIsReadFirstLogsNoSoundingOfItsBacklog) {
+    surveyThroughAHold(5000, 1);
 }
 
 TEST_F(DevicesAtWork, AReceiverUnpluggedAndPluggedBackIsShownGoneAndReadAgainByItself) {

@@ -415,7 +415,8 @@ TEST_F(NtripWindow, RealCasterCorrectionsReachTheReceiversPortAndFollowItWhenItR
 
     // The window was never shown: the tick hands the open port over by itself.
     window().btnConnectClick();
-    ASSERT_TRUE(WaitUntil([&] { return window().Client->SerialHandle() == FNav->ZGPS1->Handle; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return window().Client->SerialHandle() == FNav->ZGPS1->Handle(); }));
     const std::string& recording = caster.fixture();
     std::string received;
     ASSERT_TRUE(WaitUntil(

@@ -71,5 +71,5 @@ TEST_F(Ports, ClosingTheMainWindowClosesOpenPorts) {
     FNav->close();
     EXPECT_FALSE(FNav->ZGPS1->Connected);
     EXPECT_FALSE(FNav->ZSENSOR->Connected);
-    EXPECT_EQ(FNav->ZGPS1->Handle, nullptr);
+    EXPECT_EQ(FNav->ZGPS1->Handle(), nullptr);
 }

@@ -4,6 +4,7 @@
 #include "platform/FileIO.h"
 #include "platform/IniFile.h"
 #include "platform/ManualClock.h"
+#include "positioning/gnss/SerialArrivals.h"
 #include "positioning/gnss/TavrinSerialGPS.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/TestEnvironment.h"
@@ -33,7 +34,8 @@ struct SurveyEndToEnd : ::testing::Test {
     QTemporaryDir dir;
     ManualClock clock{{2024, 5, 3, 10, 0, 0, 0}, 100000};
     AcquisitionWindowsForTests windows;
-    TTavrinSerialGPS gnss, sounder;
+    std::shared_ptr<SerialArrivals> arrivals = std::make_shared<SerialArrivals>();
+    TTavrinSerialGPS gnss{nullptr, arrivals}, sounder{nullptr, arrivals};
     QTimer map, echogram;
     PseudoTerminal receiver, echoSounder;
 

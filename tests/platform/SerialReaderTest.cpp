@@ -1,5 +1,6 @@
 #include "platform/SerialReader.h"
 #include "platform/SerialArrivalQueue.h"
+#include "tests/support/HeldReaders.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -135,6 +137,84 @@ TEST(SerialReader, SmallReadsTakeOnlyTheirOwnRoomInTheQueue) {
     for (const SerialArrival& arrival : queue->take())
         received += arrival.bytes;
     EXPECT_EQ(received, sent);
+}
+
+// A reader not run for more than a second queues what waited meanwhile with how long it was
+// held; one that is run wakes ten times a second, so a quiet device is no hold.
+TEST(SerialReader, WhatWaitedWhileTheReaderWasHeldIsQueuedWithHowLongItWasHeld) {
+    auto queue = std::make_shared<SerialArrivalQueue>();
+    PipeDevice receiver;
+    const int source = queue->addSource();
+    SerialReader reader(receiver.channel, queue, source, 1, 1);
+    ASSERT_TRUE(reader.started());
+    const auto bytesOf = [](const std::deque<SerialArrival>& got) {
+        std::string bytes;
+        for (const SerialArrival& arrival : got)
+            bytes += arrival.bytes;
+        return bytes;
+    };
+    const auto takeUntilEndsWith = [&](const std::string& tail) {
+        return TakeUntil(*queue, [&](const std::deque<SerialArrival>& got) {
+            const std::string bytes = bytesOf(got);
+            return bytes.size() >= tail.size() &&
+                   bytes.compare(bytes.size() - tail.size(), tail.size(), tail) == 0;
+        });
+    };
+    ASSERT_TRUE(receiver.send("on time\n"));
+    auto taken = takeUntilEndsWith("on time\n");
+    ASSERT_FALSE(taken.empty());
+    EXPECT_EQ(taken.back().heldMs, 0u);
+
+    constexpr auto Hold = std::chrono::milliseconds(1500);
+    {
+        HeldReaders held;
+        ASSERT_TRUE(held.holding());
+        const auto heldSince = std::chrono::steady_clock::now();
+        ASSERT_TRUE(receiver.send("waited 1\n"));
+        ASSERT_TRUE(receiver.send("waited 2\n"));
+        // The hold is the time that passes; nothing else is waited for.
+        std::this_thread::sleep_until(heldSince + Hold);
+        EXPECT_TRUE(queue->empty()) << "a held reader reads nothing";
+    }
+    taken = takeUntilEndsWith("waited 2\n");
+    ASSERT_EQ(bytesOf(taken), "waited 1\nwaited 2\n");
+    for (const SerialArrival& arrival : taken)
+        EXPECT_GE(arrival.heldMs, uint64_t(Hold.count()));
+
+    // Quiet for longer than a hold, then on time again.
+    std::this_thread::sleep_for(Hold);
+    ASSERT_TRUE(receiver.send("after a quiet spell\n"));
+    taken = takeUntilEndsWith("after a quiet spell\n");
+    ASSERT_FALSE(taken.empty());
+    EXPECT_EQ(taken.back().heldMs, 0u);
+}
+
+// A failure inside the reader's loop (a failed allocation) leaves its thread as the loss of the
+// device, which the port's owner takes back as after a hang-up; the process goes on.
+TEST(SerialReader, AReaderThatFailsQueuesItsDeviceAsGoneAndEndsItsThread) {
+    auto queue = std::make_shared<SerialArrivalQueue>();
+    PipeDevice receiver;
+    const int source = queue->addSource();
+    // Shared with the hook, which a reader may still be running when the test ends.
+    const auto failures = std::make_shared<std::atomic<int>>(0);
+    SerialReader::setWakeHookForTests([failures](int) {
+        ++*failures;
+        throw std::bad_alloc();
+    });
+    SerialReader reader(receiver.channel, queue, source, 3, 1);
+    ASSERT_TRUE(reader.started());
+    const auto taken = TakeUntil(*queue, [](const std::deque<SerialArrival>& got) {
+        return !got.empty() && got.back().gone;
+    });
+    SerialReader::setWakeHookForTests(nullptr);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_TRUE(taken.front().gone);
+    EXPECT_EQ(taken.front().session, 3u);
+    EXPECT_NE(taken.front().error.find("reader failed"), std::string::npos) << taken.front().error;
+    EXPECT_NE(taken.front().error.find("bad_alloc"), std::string::npos) << taken.front().error;
+    reader.stop();
+    EXPECT_TRUE(reader.ended());
+    EXPECT_EQ(failures->load(), 1) << "a failed reader does not go on";
 }
 
 TEST(SerialArrivalQueue, PastItsBoundTheOldestAreDroppedCountedByLinesAndALossIsKept) {

@@ -181,7 +181,7 @@ TEST(PortPageSettings, AnOpenedPseudoTerminalRunsAtThePagesRateAndStopBits) {
     ASSERT_TRUE(port.Connected) << port.LastError;
     SerialLineSettings read;
     std::string error;
-    ASSERT_TRUE(SerialPort::readSettings(port.Handle->descriptor(), read, error)) << error;
+    ASSERT_TRUE(SerialPort::readSettings(port.Handle()->descriptor(), read, error)) << error;
     EXPECT_EQ(read.baudRate, 56000);
     EXPECT_EQ(read.stopBits, SerialLineSettings::StopBits::Two);
     port.Close();

@@ -21,6 +21,18 @@ inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 10000) 
     return true;
 }
 
+// Waits until `done` holds or the time is up without running the event loop, as a thread held
+// by a busy window: what other threads do goes on, nothing queued for this one is handled.
+inline bool WaitUntilWithoutEvents(const std::function<bool()>& done, int timeoutMs = 10000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        QThread::usleep(200);
+    }
+    return true;
+}
+
 // Keeps the event loop running for a while (for "nothing more happens" checks).
 inline void RunEventsFor(int milliseconds) {
     WaitUntil([] { return false; }, milliseconds);

@@ -123,6 +123,47 @@ TEST_F(CoreFixture, SoundingsWithoutACurrentPositionAreShownNotLoggedAndCounted)
     EXPECT_EQ(Lines(Survey()), 2u);
 }
 
+// The program was held: the soundings that waited are shown but not logged, counted with those
+// without a position; no fix given before the hold or read in its backlog is current, and the
+// operator hears of the hold once, however many lines of both devices find it.
+TEST_F(CoreFixture,
+       SoundingsThatWaitedWhileTheProgramWasHeldAreCountedNotLoggedAndTheHoldToldOnce) {
+    core.GgaApplied(40.5, 33.1, 12.0, 4, false, 0);
+    ASSERT_TRUE(core.SounderLine("$SDDBT,32.8,f,10.0,M,5.4,F", dbt).Logged);
+    // Held for 5.2 s: the backlog's soundings and fixes come in at once.
+    clock.advance(5200);
+    SounderLineInput backlog = dbt;
+    backlog.HeldMs = 5200;
+    auto outcome = core.SounderLine("$SDDBT,32.8,f,10.1,M,5.4,F", backlog);
+    EXPECT_TRUE(outcome.Valid);
+    EXPECT_TRUE(outcome.NotLoggedNoPosition);
+    EXPECT_NEAR(core.State.TrueDepthHigh, 10.1 * 1530 / 1500 + 0.4, 1e-9) << "still shown";
+    core.ProgramHeld(5180, Clock::tickCount()); // the receiver's reader found it too
+    core.GgaApplied(40.5, 33.2, 12.0, 4, false, 0, std::nullopt, true);
+    EXPECT_TRUE(core.SounderLine("$SDDBT,32.8,f,10.2,M,5.4,F", backlog).NotLoggedNoPosition);
+    // Read on time after the hold, but before a fix read on time: its fix is not known.
+    EXPECT_TRUE(core.SounderLine("$SDDBT,32.8,f,10.3,M,5.4,F", dbt).NotLoggedNoPosition);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], "The program was held for 5.2 s (the computer stopped, suspended or "
+                          "overloaded): the soundings that waited meanwhile are not logged, as "
+                          "where each was measured is not known");
+    // The next fix read on time places the soundings again.
+    core.GgaApplied(40.5, 33.3, 12.0, 4, false, 0);
+    EXPECT_TRUE(core.SounderLine("$SDDBT,32.8,f,10.4,M,5.4,F", dbt).Logged);
+    EXPECT_EQ(events, std::vector<std::string>{"Soundings not logged without a GNSS position: 3"});
+    EXPECT_EQ(core.SoundingsNotLogged(), 3u);
+    const std::string survey = Survey();
+    EXPECT_EQ(Lines(survey), 3u);
+    EXPECT_EQ(survey.find(",33.2,"), std::string::npos) << "no row at a fix of the backlog";
+
+    // A later hold is told again.
+    clock.advance(30000);
+    backlog.HeldMs = 30000;
+    EXPECT_TRUE(core.SounderLine("$SDDBT,32.8,f,10.5,M,5.4,F", backlog).NotLoggedNoPosition);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[1].rfind("The program was held for 30.0 s", 0), 0u) << reports[1];
+}
+
 TEST_F(CoreFixture, AFixFromAReceiverWhosePortHasClosedIsNoLongerCurrent) {
     core.GgaApplied(40.5, 33.1, 12.0, 4, false, 0);
     ASSERT_TRUE(core.SounderLine("$SDDBT,32.8,f,10.0,M,5.4,F", dbt).Logged);

@@ -12,8 +12,10 @@
 #include "positioning/gnss/NmeaParser.h"
 #include "positioning/gnss/SerialArrivals.h"
 #include "positioning/gnss/TavrinSerialGPS.h"
+#include "tests/support/HeldReaders.h"
 #include "tools/devsim/DeviceScript.h"
 
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -24,6 +26,8 @@
 #include <cmath>
 #include <fcntl.h>
 #include <functional>
+#include <new>
+#include <set>
 #include <stdexcept>
 #include <termios.h>
 #include <thread>
@@ -96,7 +100,7 @@ protected:
 TEST_F(SerialGps, OpenConnectsOnceAndASecondOpenDoesNothing) {
     port.Open();
     ASSERT_TRUE(port.Connected) << port.LastError;
-    EXPECT_TRUE(port.Handle && port.Handle->isOpen());
+    EXPECT_TRUE(port.Handle() && port.Handle()->isOpen());
     EXPECT_TRUE(port.WatchdogTimer->isActive());
     EXPECT_TRUE(port.LastError.empty());
     port.Open();
@@ -186,7 +190,7 @@ TEST_F(SerialGps, OnePollDrainsFarMoreThanOneKilobyte) {
     ASSERT_TRUE(device.send(bytes));
     ASSERT_TRUE(PollUntilTaken(port, device));
     EXPECT_EQ(recorder.lines.size() * (Gga1.size() + 2), bytes.size());
-    EXPECT_EQ(QueuedBytes(port.Handle->descriptor()), 0);
+    EXPECT_EQ(QueuedBytes(port.Handle()->descriptor()), 0);
 }
 
 TEST_F(SerialGps, NulBytesAreDroppedAloneNotTheRestOfTheRead) {
@@ -272,7 +276,10 @@ TEST_F(SerialGps, AnUnfinishedLineOfTheLongestLengthStaysWhole) {
 TEST_F(SerialGps, LinesPastTheirRoomInMemoryAreDroppedCountedAndToldOnce) {
     QStringList reports;
     RepeatedErrorGuard::setSink([&](const QString& text) { reports << text; });
-    port.Arrivals = std::make_shared<SerialArrivals>(8 * 1024);
+    TTavrinSerialGPS port(nullptr, std::make_shared<SerialArrivals>(8 * 1024));
+    port.PortNumber = device.portNumber();
+    port.PollInterval = 10;
+    recorder.bind(port);
     port.Open();
     ASSERT_TRUE(port.Connected) << port.LastError;
     // The thread runs no event loop while the device sends far more than the room holds.
@@ -283,10 +290,7 @@ TEST_F(SerialGps, LinesPastTheirRoomInMemoryAreDroppedCountedAndToldOnce) {
         ASSERT_TRUE(device.send(burst));
     // Waits for the reader alone (the port is the arrivals' first source): nothing is handed
     // on meanwhile.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (port.Arrivals->Queue()->droppedLines(0) == 0 &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
+    WaitUntilWithoutEvents([&] { return port.Arrivals->Queue()->droppedLines(0) > 0; }, 20000);
     ASSERT_TRUE(device.send(Gga1 + "\r\n"));
     ASSERT_TRUE(
         WaitUntil([&] { return !recorder.lines.empty() && recorder.lines.back() == Gga1; }));
@@ -369,10 +373,10 @@ TEST_F(SerialGps, CloseResetsTheFixAndRaisesDisconnectOnlyWhenOpen) {
     ASSERT_TRUE(PollUntilTaken(port, device));
     ASSERT_NE(port.Latitude, 0);
     ASSERT_NE(port.Course, 0);
-    auto handle = port.Handle;
+    auto handle = port.Handle();
     port.Close();
     EXPECT_FALSE(port.Connected);
-    EXPECT_FALSE(port.Handle);
+    EXPECT_FALSE(port.Handle());
     EXPECT_FALSE(port.WatchdogTimer->isActive());
     for (const double value :
          {port.Latitude, port.Longitude, port.Altitude, port.Speed, port.Course})
@@ -412,7 +416,7 @@ TEST_F(SerialGps, ASecondComponentOnTheSamePortIsRefused) {
     other.Open();
     EXPECT_FALSE(other.Connected);
     EXPECT_FALSE(connected);
-    EXPECT_FALSE(other.Handle);
+    EXPECT_FALSE(other.Handle());
     EXPECT_NE(other.LastError.find("in use"), std::string::npos) << other.LastError;
     port.Close();
     other.Open();
@@ -438,7 +442,7 @@ TEST_F(SerialGps, AFailedOpenLeavesAReadableReasonAndRaisesNothing) {
         port.DataBitsIndex = c.dataBitsIndex;
         port.Open();
         EXPECT_FALSE(port.Connected) << c.device;
-        EXPECT_FALSE(port.Handle);
+        EXPECT_FALSE(port.Handle());
         EXPECT_NE(port.LastError.find("COM7"), std::string::npos) << port.LastError;
         EXPECT_NE(port.LastError.find(c.reason), std::string::npos) << port.LastError;
     }
@@ -596,6 +600,162 @@ TEST_F(SerialGps, RawLogLinesCarryDateAndTimeWhenAsked) {
     EXPECT_EQ(ReadWholeFile(port.LogFileName).value_or(""),
               Gga1 + "\n2024-05-01 13:04:05.123 " + Rmc + "\n");
     EXPECT_EQ(recorder.lines.size(), 3u);
+}
+
+// The thread is held (here by not handing on) while the clock moves on: the raw log dates the
+// line when it arrived, as the survey log's rows are dated, not when it was handled.
+TEST_F(SerialGps, TheRawLogDatesEachLineWhenItArrivedNotWhenItWasHandled) {
+    ManualClock clock(LocalDateTime{2024, 5, 1, 13, 4, 5, 123});
+    Clock::install(&clock);
+    const auto uninstall = qScopeGuard([] { Clock::install(nullptr); });
+    port.NmeaLog = true;
+    port.LogTimestamps = true;
+    port.LogFileName = device.folder() + "/raw.log";
+    OpenForManualPolls();
+    const std::string bytes = Gga1 + "\r\n" + Rmc + "\r\n";
+    ASSERT_TRUE(device.send(bytes));
+    ASSERT_TRUE(WaitUntilWithoutEvents(
+        [&] { return port.Arrivals->Queue()->pushedBytes(0) >= bytes.size(); }));
+    clock.advance(7000); // a busy window of seven seconds
+    ASSERT_TRUE(PollUntilTaken(port, device));
+    EXPECT_EQ(ReadWholeFile(port.LogFileName).value_or(""),
+              "2024-05-01 13:04:05.123 " + Gga1 + "\n2024-05-01 13:04:05.123 " + Rmc + "\n");
+}
+
+// A line read after the program was held says how long: its reader had not run for more than a
+// second, or the receiver's lines of its read span more than a second of their own times (then
+// from the line where they do). Lines read on time say 0, across midnight too.
+TEST_F(SerialGps, LinesThatWaitedWhileTheProgramWasHeldSayHowLong) {
+    std::vector<std::pair<std::string, uint64_t>> held; // each line and its LineHeldMs
+    port.OnNewCommand = [&](QObject*, const std::string& line) {
+        held.emplace_back(line, port.LineHeldMs());
+    };
+    const auto gga = [](const std::string& time) {
+        return WithChecksum("GPGGA," + time + ",4807.038,N,01131.000,E,4,08,0.9,545.4,M,46.9,M,,");
+    };
+    const auto rmc = [](const std::string& time) {
+        return WithChecksum("GPRMC," + time + ",A,4807.040,N,01131.002,E,010.0,084.4,230394,,");
+    };
+    port.Open();
+    ASSERT_TRUE(port.Connected) << port.LastError;
+    // The lines reach the reader together (held for a moment, far less than a hold), so they
+    // are read at once.
+    const auto sendAndHandle = [&](const std::vector<std::string>& lines) {
+        std::string bytes;
+        for (const std::string& line : lines)
+            bytes += line + "\r\n";
+        held.clear();
+        {
+            HeldReaders readers;
+            if (!readers.holding() || !device.send(bytes))
+                return false;
+        }
+        return WaitUntil([&] { return held.size() == lines.size(); });
+    };
+    ASSERT_TRUE(sendAndHandle({gga("123519.00"), rmc("123519.00")}));
+    EXPECT_EQ(held[0].second, 0u);
+    EXPECT_EQ(held[1].second, 0u);
+
+    // Four seconds of a receiver's backlog in one read: held from the line that spans more
+    // than a second.
+    ASSERT_TRUE(sendAndHandle(
+        {gga("123520.00"), gga("123521.00"), rmc("123521.50"), gga("123522.00"), gga("123524")}));
+    EXPECT_EQ(held[0].second, 0u);
+    EXPECT_EQ(held[1].second, 0u) << "one second is no hold";
+    EXPECT_EQ(held[2].second, 1500u);
+    EXPECT_EQ(held[3].second, 2000u);
+    EXPECT_EQ(held[4].second, 4000u);
+    // An epoch across midnight, and a time that is none, read on time.
+    ASSERT_TRUE(sendAndHandle({gga("235959.60"), rmc("000000.10"), gga("99"), gga("")}));
+    for (const auto& [line, ms] : held)
+        EXPECT_EQ(ms, 0u) << line;
+
+    // The reader itself held: every line it then reads says so, whatever its times.
+    constexpr auto Hold = std::chrono::milliseconds(1500);
+    {
+        HeldReaders readers;
+        ASSERT_TRUE(readers.holding());
+        const auto since = std::chrono::steady_clock::now();
+        ASSERT_TRUE(device.send(gga("123530.00") + "\r\n$SDDBT,1.0,f,0.3,M,0.2,F\r\n"));
+        std::this_thread::sleep_until(since + Hold);
+    }
+    held.clear();
+    ASSERT_TRUE(WaitUntil([&] { return held.size() == 2; }));
+    for (const auto& [line, ms] : held)
+        EXPECT_GE(ms, uint64_t(Hold.count())) << line;
+    ASSERT_TRUE(sendAndHandle({gga("123532.00")}));
+    EXPECT_EQ(held[0].second, 0u);
+}
+
+// A reader that fails (a failed allocation on its thread) closes the port as a device gone; the
+// owner's next Open reads the device again.
+TEST_F(SerialGps, AReaderThatFailsClosesItsPortAsTheDeviceGoneAndTheNextOpenReadsAgain) {
+    // Shared with the hook, which the port's reader may still be running when the test ends.
+    const auto fail = std::make_shared<std::atomic<bool>>(true);
+    SerialReader::setWakeHookForTests([fail](int) {
+        if (fail->exchange(false))
+            throw std::bad_alloc();
+    });
+    const auto unhook = qScopeGuard([] { SerialReader::setWakeHookForTests(nullptr); });
+    port.Open();
+    ASSERT_TRUE(WaitUntil([&] { return !port.Connected; })) << "the failure is a disconnection";
+    EXPECT_TRUE(port.DeviceLost());
+    EXPECT_NE(port.LastError.find("reader failed"), std::string::npos) << port.LastError;
+    EXPECT_EQ(recorder.count("disconnect 7"), 1);
+    port.Open();
+    ASSERT_TRUE(port.Connected) << port.LastError;
+    ASSERT_TRUE(device.send(Gga1 + "\r\n"));
+    ASSERT_TRUE(
+        WaitUntil([&] { return !recorder.lines.empty() && recorder.lines.back() == Gga1; }));
+}
+
+// Lines dropped past the bound are counted as lines, whatever the reads that brought them: one
+// per line a dropped read touched, once, also where a drop ends inside a line. The lines
+// handed on and those counted add up to the lines sent: at 9600 baud a read holds a few
+// bytes, at full rate many lines and parts of two.
+TEST_F(SerialGps, LinesHandedOnAndLinesCountedAsDroppedAddUpToTheLinesSent) {
+    struct Case {
+        size_t chunk; // bytes of each read
+        const char* what;
+    };
+    for (const Case& c : {Case{7, "a few bytes a read"}, Case{1010, "many lines a read"},
+                          Case{37, "a line a read"}, Case{57, "a line and a half a read"}}) {
+        SCOPED_TRACE(c.what);
+        RepeatedErrorGuard::setSink([](const QString&) {}); // told: another test's concern
+        const auto unsink = qScopeGuard([] { RepeatedErrorGuard::setSink(nullptr); });
+        SimulatedDevice sender(8, "counted");
+        TTavrinSerialGPS counted(nullptr, std::make_shared<SerialArrivals>(4 * 1024));
+        counted.PortNumber = 8;
+        counted.PollInterval = 1;
+        std::vector<std::string> handed;
+        counted.OnNewCommand = [&](QObject*, const std::string& line) { handed.push_back(line); };
+        counted.Open();
+        ASSERT_TRUE(counted.Connected) << counted.LastError;
+        // Lines of 37 bytes each, sent in reads of `chunk` bytes while nothing is handed on.
+        std::set<std::string> sent;
+        std::string bytes;
+        for (int i = 0; i < 150; ++i) {
+            char line[64];
+            std::snprintf(line, sizeof line, "$GPTXT,01,01,02,LINE %06d,PADDING", i);
+            sent.insert(line);
+            bytes += std::string(line) + "\r\n";
+        }
+        ASSERT_EQ(bytes.size(), 150u * 37);
+        const auto queue = counted.Arrivals->Queue();
+        for (size_t at = 0; at < bytes.size(); at += c.chunk) {
+            const std::string part = bytes.substr(at, c.chunk);
+            ASSERT_TRUE(sender.send(part));
+            ASSERT_TRUE(WaitUntilWithoutEvents(
+                [&] { return queue->pushedBytes(0) >= std::min(at + c.chunk, bytes.size()); }));
+        }
+        ASSERT_GT(queue->droppedLines(0), 0u) << "the bound was passed";
+        ASSERT_TRUE(sender.send("$GPTXT,END\r\n"));
+        ASSERT_TRUE(WaitUntil([&] { return !handed.empty() && handed.back() == "$GPTXT,END"; }));
+        handed.pop_back();
+        for (const std::string& line : handed)
+            EXPECT_TRUE(sent.count(line)) << "not a line sent whole: " << line;
+        EXPECT_EQ(handed.size() + counted.DroppedLines(), sent.size());
+    }
 }
 
 TEST_F(SerialGps, ARawLogThatCannotBeOpenedLeavesThePortWorking) {
