@@ -392,6 +392,42 @@ TEST(NtripClient, AManualPositionGoesOutOnAcceptanceWithoutAFix) {
     client.Disconnect();
 }
 
+// "Manual" ticked while no position was ever typed into the client (the window copies its edits
+// in at Connect only; a reconnection copies nothing) leaves the client at 0, 0: no GGA carries
+// that place, neither on acceptance nor after ten seconds of corrections.
+TEST(NtripClient, NoGgaCarriesZeroZeroEvenWithManualSet) {
+    InstalledClock time;
+    std::atomic<int> handled{0};
+    SharedText uploads;
+    ScriptedCaster caster([&](CasterConnection& c, int) {
+        c.readRequest();
+        c.send(Icy);
+        for (const char* block : {"block-1", "block-2", "block-3"}) {
+            const int before = handled;
+            c.send(block);
+            for (int i = 0; i < 2000 && handled == before; ++i)
+                if (!c.pause(5))
+                    return;
+        }
+        c.shutdownWrite();
+        uploads.set(c.readToEnd());
+    });
+    TTavrinNTRIPClient client;
+    NtripClientRecorder events(client);
+    Aim(client, caster.port());
+    client.ManualPosition = true;
+    client.OnData = [&](const char* data, int length) {
+        if (std::string(data, static_cast<size_t>(length)) == "block-2")
+            time.clock.advance(10000);
+        ++handled;
+    };
+    client.Connect();
+    ASSERT_TRUE(WaitUntil([&] { return uploads.isSet(); }));
+    EXPECT_EQ(handled, 3);
+    EXPECT_EQ(uploads.get(), "");
+    EXPECT_EQ(client.BytesSent, 0);
+}
+
 TEST(NtripClient, ConnectWhileAStreamRunsStartsAnewWithTheCountersAtZero) {
     ScriptedCaster caster([](CasterConnection& c, int index) {
         c.readRequest();
