@@ -331,7 +331,7 @@ public:
     // port has it now (no fix once it has closed); the map repaints when the line changed.
     void ShowReceiverState();
     // The map's depth and speed read-out: the sounder's depth while it is current, else
-    // "--.-"; the speed only beside a current fix.
+    // "--.-", and none in a run without the sounder; the speed only beside a current fix.
     void ShowDepthAndSpeed(bool positionCurrent);
     // The status line and the read-out while the map tick does not run (the receiver gone,
     // silent or never opened, before the first fix of a run): they follow the sounder and show

@@ -196,6 +196,9 @@ void TFNav::ShowDepthAndSpeed(bool positionCurrent) {
         const double high = state.SounderDepthCurrent ? state.TrueDepthHigh : 0.0;
         const double low = state.SounderDepthCurrent && lowShown ? state.TrueDepthLow : 0.0;
         fcad->SetCurrentDepth(high, low, true);
+    } else {
+        // A run without the sounder reads out no depth, nor what an earlier run left there.
+        fcad->SetCurrentDepth(0, 0, false);
     }
     // The speed is the receiver's, and current only with its fix.
     fcad->SetCurrentSpeed(state.SpeedKnots, positionCurrent);

@@ -105,8 +105,11 @@ public:
     // The first one goes to a caster that is waiting for it at once.
     void SetPosition(double latitude, double longitude, double altitude);
     // Whether the GGA sentence has a position to carry: one typed by hand, or a fix the
-    // receiver has given.
-    bool HasPositionToSend() const { return ManualPosition || receiverFixGiven_; }
+    // receiver has given; never 0, 0, where the client starts ("Manual" ticked while connected
+    // copies no typed position in, and a reconnection copies none either).
+    bool HasPositionToSend() const {
+        return (ManualPosition || receiverFixGiven_) && (Latitude != 0 || Longitude != 0);
+    }
 
     void DoStatus(int state, const std::string& message);
     void DoData(const char* data, int length);

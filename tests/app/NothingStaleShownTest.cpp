@@ -4,6 +4,7 @@
 // without a current position is given none.
 #include "MainWindowSurvey.h"
 
+#include "app/devices/TFGPS.h"
 #include "app/widgets/TFMsg.h"
 #include "canvas/MapDisplaySettings.h"
 #include "canvas/RenderPlan.h"
@@ -12,6 +13,7 @@
 #include "tests/support/EventLoopWait.h"
 #include "tools/devsim/DeviceScript.h"
 
+#include <QCheckBox>
 #include <QPlainTextEdit>
 
 #include <cstdio>
@@ -266,5 +268,25 @@ TEST_F(NothingStaleShown, AStartWithBothDevicesMissingShowsNoFixNoSpeedAndNoDept
     EXPECT_EQ(OverlayStatusText.find("Depth:"), std::string::npos) << OverlayStatusText;
     EXPECT_EQ(ReadOut(), "--.-m / --.-m");
     EXPECT_EQ(SpeedReadOut(), "");
+    FNav->RealtimeClick();
+}
+
+// Stop, the sounder taken out of use, Start: the receiver's run shows no depth at all, not the
+// one the last run read out, neither at Start nor beside its fixes.
+TEST_F(NothingStaleShown, ARunWithoutTheSounderReadsOutNoDepthOfTheLastRun) {
+    ASSERT_NO_FATAL_FAILURE(surveyShowingAFixASpeedAndADepth(6.2));
+    FNav->RealtimeClick();
+    ASSERT_FALSE(FNav->Acquisition->Running());
+
+    FGPS->SensorEnabled->setChecked(false);
+    FNav->RealtimeClick();
+    ASSERT_TRUE(FNav->Acquisition->Running());
+    ASSERT_FALSE(FNav->ZSENSOR->Connected);
+    EXPECT_EQ(ReadOut(), "") << "at Start";
+    ASSERT_TRUE(fix(12));
+    FNav->tMapTimer();
+    ASSERT_EQ(CurrentFixQuality, 4);
+    EXPECT_EQ(ReadOut(), "") << "beside a fix";
+    EXPECT_EQ(OverlayStatusText.find("Depth:"), std::string::npos) << OverlayStatusText;
     FNav->RealtimeClick();
 }

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <netinet/in.h>
@@ -248,8 +249,13 @@ TEST(NtripClient, DisconnectWhileTheConnectionIsStillBeingMadeReturnsAtOnce) {
 }
 
 // Streams three blocks, ten seconds passing while the second is handled, and returns every
-// byte the client sent the caster after its request.
-std::string GgaUploadsOfAStream(int ggaInterval) {
+// byte the client sent the caster after its request. `givePosition` gives the client its
+// position before it connects; by default the receiver's fix.
+std::string GgaUploadsOfAStream(
+    int ggaInterval,
+    const std::function<void(TTavrinNTRIPClient&)>& givePosition = [](TTavrinNTRIPClient& client) {
+        client.SetPosition(41.0123456, 28.9876543, 12.34);
+    }) {
     InstalledClock time;
     std::atomic<int> handled{0};
     SharedText uploads;
@@ -270,7 +276,7 @@ std::string GgaUploadsOfAStream(int ggaInterval) {
     NtripClientRecorder events(client);
     Aim(client, caster.port());
     client.GGAInterval = ggaInterval;
-    client.SetPosition(41.0123456, 28.9876543, 12.34);
+    givePosition(client);
     client.OnData = [&](const char* data, int length) {
         if (std::string(data, static_cast<size_t>(length)) == "block-2")
             time.clock.advance(10000);
@@ -390,6 +396,15 @@ TEST(NtripClient, AManualPositionGoesOutOnAcceptanceWithoutAFix) {
     ASSERT_TRUE(WaitUntil([&] { return upload.isSet(); }));
     EXPECT_NE(upload.get().find(",3330.0000,S,15115.0000,E,"), std::string::npos) << upload.get();
     client.Disconnect();
+}
+
+// "Manual" ticked while no position was ever typed into the client (the window copies its edits
+// in at Connect only; a reconnection copies nothing) leaves the client at 0, 0: no GGA carries
+// that place, neither on acceptance nor after ten seconds of corrections.
+TEST(NtripClient, NoGgaCarriesZeroZeroEvenWithManualSet) {
+    EXPECT_EQ(
+        GgaUploadsOfAStream(10, [](TTavrinNTRIPClient& client) { client.ManualPosition = true; }),
+        "");
 }
 
 TEST(NtripClient, ConnectWhileAStreamRunsStartsAnewWithTheCountersAtZero) {
