@@ -73,8 +73,9 @@ struct Session : ::testing::Test {
         ini.writeString(QStringLiteral("SERIAL_PORTS"), QStringLiteral("COM%1").arg(number),
                         QString::fromStdString(path));
     }
+    // Through its link, where it has one: a device unplugged must be mapped so.
     static void MapPort(int number, const PseudoTerminal& terminal) {
-        MapPath(number, terminal.devicePath());
+        MapPath(number, terminal.linkPath());
     }
     std::string Survey() { return ReadWholeFile(CoordinatesLogPath).value_or(""); }
     // Sends the lines at once, waits until the session has had every one of them, and stops.
@@ -785,7 +786,8 @@ TEST_F(Session, AGgaOfQualityZeroWithARealLookingPositionMovesNothingAndItsQuali
 }
 
 TEST_F(Session, NoSoundingIsLoggedWithThePositionOfAReceiverThatHasGone) {
-    PseudoTerminal receiver, echoSounder;
+    QTemporaryDir links;
+    PseudoTerminal receiver(links.path().toStdString() + "/receiver"), echoSounder;
     ASSERT_NO_FATAL_FAILURE(StartWithAFix(receiver, echoSounder));
     ASSERT_TRUE(echoSounder.write(Nmea("SDDBT,32.8,f,10.0,M,5.4,F")));
     ASSERT_TRUE(WaitUntil([&] { return session->Core().SoundingsLogged() == 1; }));

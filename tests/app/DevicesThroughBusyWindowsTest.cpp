@@ -10,6 +10,7 @@
 #include "platform/EventLog.h"
 #include "positioning/gnss/SerialArrivals.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/TerminalTaker.h"
 
 #include <QEventLoop>
 #include <QGroupBox>
@@ -23,6 +24,7 @@
 #include <memory>
 #include <set>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -70,6 +72,8 @@ protected:
     // taken the ones before (or after 2 s): a player that falls behind its clock under load
     // writes several steps at once, and then no reader can tell which of them came first.
     std::shared_ptr<SerialArrivalQueue> readersOf;
+    // Why the player stopped waiting for a device's reader: it took nothing for 2 s.
+    std::string readerStopped[2];
 
     // Plays the scripts at real time on a thread of its own, as devices on a boat do whether
     // the program reads them or not (what finds a terminal full is lost), while the program's
@@ -81,23 +85,37 @@ protected:
         std::thread player([&] {
             // The receiver's port opens first: it is the arrivals' first source.
             uint64_t written[2] = {0, 0};
+            size_t step = 0;
             const auto send = [&](PseudoTerminal* terminal, int source, const std::string& bytes) {
-                if (!terminal || !terminal->write(bytes, 0) || !readersOf)
+                if (!terminal || !terminal->write(bytes, 0) || !readersOf ||
+                    !readerStopped[source].empty())
                     return;
                 written[source] += bytes.size();
+                const uint64_t before = readersOf->pushedBytes(source);
                 const auto deadline = SteadyClock::now() + std::chrono::seconds(2);
                 while (readersOf->pushedBytes(source) < written[source] &&
                        SteadyClock::now() < deadline)
                     std::this_thread::sleep_for(std::chrono::microseconds(200));
+                const uint64_t taken = readersOf->pushedBytes(source);
+                if (taken >= written[source])
+                    return;
+                // Bytes the reader will never take (dropped by a reopen, or read by another
+                // opener of the terminal) must not hold every later line 2 s: a slow reader
+                // costs one wait, and one that takes nothing at all is no longer waited for.
+                if (taken == before)
+                    readerStopped[source] = "the program's reader took none of the " +
+                                            std::to_string(bytes.size()) + " bytes of step " +
+                                            std::to_string(step) + " in 2 s";
+                written[source] = taken;
             };
-            for (size_t i = 0; i < scripts.steps.size(); ++i) {
-                std::this_thread::sleep_until(begin + i * StepTime);
+            for (; step < scripts.steps.size(); ++step) {
+                std::this_thread::sleep_until(begin + step * StepTime);
                 if (beforeStep)
-                    beforeStep(i);
-                const SurveyStep& step = scripts.steps[i];
-                if (!step.gnssLines.empty())
-                    send(gnssEnd.load(), 0, DeviceBytes(step.gnssLines));
-                send(sounderEnd.load(), 1, DeviceBytes(step.sounderLines));
+                    beforeStep(step);
+                const SurveyStep& lines = scripts.steps[step];
+                if (!lines.gnssLines.empty())
+                    send(gnssEnd.load(), 0, DeviceBytes(lines.gnssLines));
+                send(sounderEnd.load(), 1, DeviceBytes(lines.sounderLines));
             }
             QMetaObject::invokeMethod(
                 &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
@@ -186,6 +204,13 @@ protected:
         });
         play(scripts);
         ASSERT_TRUE(busyEnded);
+        for (const auto& [name, port, source] :
+             {std::tuple{"receiver", FNav->ZGPS1, 0}, std::tuple{"sounder", FNav->ZSENSOR, 1}}) {
+            ASSERT_TRUE(readerStopped[source].empty())
+                << name << ": " << readerStopped[source] << "; port connected " << port->Connected
+                << ", " << port->LastError << "\n"
+                << ReadWholeFile(EventsLogPath()).value_or("");
+        }
         if (importDxf)
             EXPECT_NE(ReadWholeFile(EventsLogPath()).value_or("").find("Imported DXF: " + dxf),
                       std::string::npos)
@@ -198,13 +223,15 @@ protected:
         EXPECT_TRUE(faults.empty()) << Listed(faults);
     }
 
-    // The device is unplugged for two seconds, then a new one appears at the same path.
+    // The device is unplugged for two seconds, then a new one appears at the same path. While it
+    // is gone, new terminals are taken as other programs on the machine take them: the one the
+    // device had is soon someone else's, and the program must not take it for the device.
     void unplugAndPlugBack(bool receiverGoes) {
         startSurvey(20, true, true);
         if (HasFatalFailure())
             return;
         TTavrinSerialGPS* port = receiverGoes ? FNav->ZGPS1 : FNav->ZSENSOR;
-        PseudoTerminal& original = receiverGoes ? receiver : echoSounder;
+        PseudoTerminal& device = receiverGoes ? receiver : echoSounder;
         std::atomic<PseudoTerminal*>& end = receiverGoes ? gnssEnd : sounderEnd;
 
         SurveyScriptOptions options;
@@ -212,18 +239,21 @@ protected:
         options.steps = 200;
         const SurveyScripts scripts = GenerateSurveyScripts(options);
         constexpr size_t UnplugStep = 60, PlugStep = 100;
-        std::unique_ptr<PseudoTerminal> pluggedBack;
+        std::unique_ptr<TerminalTaker> taker;
         std::atomic<long> unpluggedAt{-1}, pluggedAt{-1};
+        std::atomic<bool> pluggingBack{false};
 
         // What the windows showed while the port was closed after the loss.
         std::vector<Shown> whileGone;
-        bool lossSeen = false;
+        bool lossSeen = false, backBeforePlugged = false;
         QTimer sampler;
         sampler.setInterval(50);
         QObject::connect(&sampler, &QTimer::timeout, [&] {
             if (port->Connected) {
-                if (lossSeen)
+                if (lossSeen) {
+                    backBeforePlugged = !pluggingBack;
                     sampler.stop();
+                }
                 return;
             }
             lossSeen = true;
@@ -234,11 +264,15 @@ protected:
             if (step == UnplugStep) {
                 end = nullptr;
                 unpluggedAt = msOfDay(Clock::now());
-                original.hangUp();
+                const std::string freed = device.devicePath();
+                device.hangUp();
+                taker = std::make_unique<TerminalTaker>(freed);
             } else if (step == PlugStep) {
-                pluggedBack = std::make_unique<PseudoTerminal>(original.linkPath());
+                pluggingBack = true;
+                taker.reset();
+                device.plugBack();
                 pluggedAt = msOfDay(Clock::now());
-                end = pluggedBack.get();
+                end = &device;
             }
         });
         sampler.stop();
@@ -246,6 +280,8 @@ protected:
                                        << " " << port->LastError << "\n"
                                        << ReadWholeFile(EventsLogPath()).value_or("");
         EXPECT_TRUE(port->Connected);
+        EXPECT_FALSE(backBeforePlugged) << "the port opened another terminal while unplugged:\n"
+                                        << ReadWholeFile(EventsLogPath()).value_or("");
         FNav->RealtimeClick();
 
         // Shown as gone while it was: no fix, the box red, the port named in the status bar.
