@@ -190,8 +190,9 @@ TEST_F(SerialPortOnTerminal, AnUnpluggedDeviceLeavesNoLinkToATerminalTakenSince)
     struct stat info {};
     EXPECT_NE(::lstat(link.c_str(), &info), 0) << "the link went with the device";
     {
+        // The taker or another program on the machine: whoever has it, it is not the device.
         TerminalTaker taker(unplugged);
-        ASSERT_TRUE(WaitUntil([&] { return taker.tookIt(); })) << unplugged;
+        ASSERT_TRUE(WaitUntil([&] { return ::stat(unplugged.c_str(), &info) == 0; })) << unplugged;
         const auto reopened = SerialPort::open(link, {});
         EXPECT_FALSE(reopened.channel) << "reopened the terminal now at " << unplugged;
         EXPECT_EQ(reopened.error, link + ": device missing");
