@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <thread>
 #include <tuple>
@@ -72,8 +73,23 @@ protected:
     // taken the ones before (or after 2 s): a player that falls behind its clock under load
     // writes several steps at once, and then no reader can tell which of them came first.
     std::shared_ptr<SerialArrivalQueue> readersOf;
-    // Why the player stopped waiting for a device's reader: it took nothing for 2 s.
-    std::string readerStopped[2];
+    // The player's account of one device's reader, on the player's thread.
+    struct Pacing {
+        uint64_t written = 0; // bytes the reader is to have taken
+        // Since a plug-back, until the reader takes the new device's first bytes: what the
+        // device sends before the program opens it is dropped by the open, and is not waited
+        // for. The reader's count at the plug-back.
+        std::optional<uint64_t> replugged;
+        std::string stopped; // why the player no longer waits: the reader took nothing for 2 s
+    };
+    Pacing pacing[2];
+
+    // On the player's thread, when the device of `source` (0 the receiver, 1 the sounder) has
+    // been plugged back.
+    void pluggedBack(int source) {
+        if (readersOf)
+            pacing[source].replugged = readersOf->pushedBytes(source);
+    }
 
     // Plays the scripts at real time on a thread of its own, as devices on a boat do whether
     // the program reads them or not (what finds a terminal full is lost), while the program's
@@ -84,29 +100,35 @@ protected:
         const auto begin = SteadyClock::now();
         std::thread player([&] {
             // The receiver's port opens first: it is the arrivals' first source.
-            uint64_t written[2] = {0, 0};
             size_t step = 0;
             const auto send = [&](PseudoTerminal* terminal, int source, const std::string& bytes) {
-                if (!terminal || !terminal->write(bytes, 0) || !readersOf ||
-                    !readerStopped[source].empty())
+                Pacing& paced = pacing[source];
+                if (!terminal || !terminal->write(bytes, 0) || !readersOf || !paced.stopped.empty())
                     return;
-                written[source] += bytes.size();
                 const uint64_t before = readersOf->pushedBytes(source);
+                if (paced.replugged) {
+                    if (before == *paced.replugged)
+                        return;
+                    paced.replugged.reset();
+                    paced.written = before;
+                    return;
+                }
+                paced.written += bytes.size();
                 const auto deadline = SteadyClock::now() + std::chrono::seconds(2);
-                while (readersOf->pushedBytes(source) < written[source] &&
+                while (readersOf->pushedBytes(source) < paced.written &&
                        SteadyClock::now() < deadline)
                     std::this_thread::sleep_for(std::chrono::microseconds(200));
                 const uint64_t taken = readersOf->pushedBytes(source);
-                if (taken >= written[source])
+                if (taken >= paced.written)
                     return;
-                // Bytes the reader will never take (dropped by a reopen, or read by another
-                // opener of the terminal) must not hold every later line 2 s: a slow reader
-                // costs one wait, and one that takes nothing at all is no longer waited for.
+                // Bytes the reader will never take (read by another opener of the terminal)
+                // must not hold every later line 2 s: a slow reader costs one wait, and one that
+                // takes nothing at all is no longer waited for.
                 if (taken == before)
-                    readerStopped[source] = "the program's reader took none of the " +
-                                            std::to_string(bytes.size()) + " bytes of step " +
-                                            std::to_string(step) + " in 2 s";
-                written[source] = taken;
+                    paced.stopped = "the program's reader took none of the " +
+                                    std::to_string(bytes.size()) + " bytes of step " +
+                                    std::to_string(step) + " in 2 s";
+                paced.written = taken;
             };
             for (; step < scripts.steps.size(); ++step) {
                 std::this_thread::sleep_until(begin + step * StepTime);
@@ -206,8 +228,8 @@ protected:
         ASSERT_TRUE(busyEnded);
         for (const auto& [name, port, source] :
              {std::tuple{"receiver", FNav->ZGPS1, 0}, std::tuple{"sounder", FNav->ZSENSOR, 1}}) {
-            ASSERT_TRUE(readerStopped[source].empty())
-                << name << ": " << readerStopped[source] << "; port connected " << port->Connected
+            ASSERT_TRUE(pacing[source].stopped.empty())
+                << name << ": " << pacing[source].stopped << "; port connected " << port->Connected
                 << ", " << port->LastError << "\n"
                 << ReadWholeFile(EventsLogPath()).value_or("");
         }
@@ -238,6 +260,7 @@ protected:
         options.seed = 43;
         options.steps = 200;
         const SurveyScripts scripts = GenerateSurveyScripts(options);
+        readersOf = FNav->ZGPS1->Arrivals->Queue();
         constexpr size_t UnplugStep = 60, PlugStep = 100;
         std::unique_ptr<TerminalTaker> taker;
         std::atomic<long> unpluggedAt{-1}, pluggedAt{-1};
@@ -272,6 +295,7 @@ protected:
                 taker.reset();
                 device.plugBack();
                 pluggedAt = msOfDay(Clock::now());
+                pluggedBack(receiverGoes ? 0 : 1);
                 end = &device;
             }
         });
