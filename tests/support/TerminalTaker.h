@@ -1,12 +1,14 @@
 #pragma once
 
+#include "tools/devsim/PseudoTerminal.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 // Takes new pseudo-terminals, as the other programs on the machine do, until it holds the one
@@ -19,8 +21,6 @@ public:
     ~TerminalTaker() {
         stop_ = true;
         worker_.join();
-        for (const int descriptor : held_)
-            ::close(descriptor);
     }
     TerminalTaker(const TerminalTaker&) = delete;
     TerminalTaker& operator=(const TerminalTaker&) = delete;
@@ -38,29 +38,23 @@ private:
         // Terminals numbered below the wanted one are held too, so that the next one made gets
         // the wanted number once it is free; the machine has no more than a few hundred.
         while (!stop_ && !tookIt_ && held_.size() < 512) {
-            const int descriptor = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-            if (descriptor < 0)
-                break;
-            char name[128] = {};
-            if (::grantpt(descriptor) != 0 || ::unlockpt(descriptor) != 0 ||
-                ::ptsname_r(descriptor, name, sizeof name) != 0) {
-                ::close(descriptor);
-                break;
+            std::unique_ptr<PseudoTerminal> terminal;
+            try {
+                terminal = std::make_unique<PseudoTerminal>();
+            } catch (const std::runtime_error&) {
+                return;
             }
-            if (wanted_ == name) {
-                held_.push_back(descriptor);
+            if (terminal->devicePath() == wanted_)
                 tookIt_ = true;
-            } else if (Number(name) < wanted) {
-                held_.push_back(descriptor);
-            } else {
-                ::close(descriptor);
+            if (tookIt_ || Number(terminal->devicePath()) < wanted)
+                held_.push_back(std::move(terminal));
+            else
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
         }
     }
 
     const std::string wanted_;
-    std::vector<int> held_;
+    std::vector<std::unique_ptr<PseudoTerminal>> held_;
     std::atomic<bool> stop_{false}, tookIt_{false};
     std::thread worker_;
 };
