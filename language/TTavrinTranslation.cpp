@@ -4,6 +4,7 @@
 #include "platform/AppPaths.h"
 #include "platform/FileIO.h"
 #include "platform/RepeatedErrorGuard.h"
+#include "platform/TextLines.h"
 
 #include <QString>
 
@@ -240,19 +241,9 @@ void TTavrinTranslation::LogMissing(const std::string& key) {
     const std::string path = LanguagesFolder + "missing.log";
     if (!missingLogRead_) {
         missingLogRead_ = true;
-        if (const auto text = ReadWholeFile(path, LanguageFileSizeLimit)) {
-            size_t start = 0;
-            while (start < text->size()) {
-                size_t end = text->find('\n', start);
-                if (end == std::string::npos)
-                    end = text->size();
-                std::string line = text->substr(start, end - start);
-                if (!line.empty() && line.back() == '\r')
-                    line.pop_back();
-                missingKeys_.insert(line);
-                start = end + 1;
-            }
-        }
+        if (const auto text = ReadWholeFile(path, LanguageFileSizeLimit))
+            for (const std::string_view line : TextLines(*text))
+                missingKeys_.emplace(line);
     }
     const std::string line = MissingLogLine(key);
     if (!missingKeys_.insert(line).second)

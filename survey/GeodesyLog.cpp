@@ -2,6 +2,7 @@
 
 #include "platform/DateTimeText.h"
 #include "platform/FileIO.h"
+#include "platform/TextLines.h"
 
 #include <sys/stat.h>
 
@@ -62,17 +63,8 @@ bool WriteGeodesyLog(const std::string& path, const GeodeticTexts& texts, const 
                 *error = "cannot read " + path;
             return false;
         }
-        size_t start = 0;
-        while (start < content->size()) {
-            size_t end = content->find('\n', start);
-            if (end == std::string::npos)
-                end = content->size();
-            std::string line = content->substr(start, end - start);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            lines.push_back(std::move(line));
-            start = end + 1;
-        }
+        for (const std::string_view line : TextLines(*content))
+            lines.emplace_back(line);
     }
     if (lines.empty())
         lines = GeodesyLogHeader(now);

@@ -2,6 +2,7 @@
 
 #include "platform/CodePageCodec.h"
 #include "platform/FileIO.h"
+#include "platform/TextLines.h"
 
 #include <filesystem>
 #include <fstream>
@@ -105,20 +106,8 @@ bool TextLinesOf(const std::string& bytes, const std::string& name, std::vector<
         for (unsigned char c : bytes)
             AppendUtf8(c, text);
     }
-    std::vector<std::string> result;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        const bool last = end == std::string::npos;
-        if (last)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        result.push_back(std::move(line));
-        start = end + 1;
-    }
-    lines = std::move(result);
+    const std::vector<std::string_view> result = TextLines(text);
+    lines.assign(result.begin(), result.end());
     return true;
 }
 

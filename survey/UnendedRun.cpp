@@ -1,5 +1,7 @@
 #include "survey/UnendedRun.h"
 
+#include "platform/TextLines.h"
+
 #include <vector>
 
 namespace {
@@ -41,18 +43,9 @@ bool EndsARun(std::string_view text) {
 
 std::optional<std::string> UnendedRunNote(std::string_view eventsLog) {
     std::vector<Entry> entries;
-    size_t start = 0;
-    while (start <= eventsLog.size()) {
-        size_t end = eventsLog.find('\n', start);
-        if (end == std::string_view::npos)
-            end = eventsLog.size();
-        std::string_view line = eventsLog.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    for (const std::string_view line : TextLines(eventsLog))
         if (!line.empty())
             entries.push_back(ReadEntry(line));
-        start = end + 1;
-    }
     size_t started = entries.size();
     for (size_t i = entries.size(); i-- > 0;) {
         if (EndsARun(entries[i].text))

@@ -1,5 +1,7 @@
 #include "positioning/ntrip/NtripProfiles.h"
 
+#include "platform/TextLines.h"
+
 namespace {
 
 constexpr char Tab = '\t';
@@ -38,19 +40,8 @@ std::optional<std::string> NtripProfileLine(const NtripProfile& profile, std::st
 }
 
 std::vector<std::string> SplitProfileFile(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
+    const std::vector<std::string_view> lines = TextLines(text);
+    return {lines.begin(), lines.end()};
 }
 
 std::string JoinProfileFile(const std::vector<std::string>& lines) {

@@ -4,6 +4,7 @@
 #include "platform/DateTimeText.h"
 #include "platform/EventLog.h"
 #include "platform/NumberText.h"
+#include "platform/TextLines.h"
 
 #include <cstdio>
 
@@ -30,21 +31,8 @@ std::string BaseStationLogLine(int32_t stationId, const Wgs84Position& position)
 }
 
 std::vector<std::string> SplitLogLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t feed = text.find('\n', start);
-        if (feed == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        size_t end = feed;
-        if (end > start && text[end - 1] == '\r')
-            --end;
-        lines.push_back(text.substr(start, end - start));
-        start = feed + 1;
-    }
-    return lines;
+    const std::vector<std::string_view> lines = TextLines(text);
+    return {lines.begin(), lines.end()};
 }
 
 bool WriteBaseStationEntry(int32_t stationId, const Wgs84Position& position) {

@@ -67,8 +67,9 @@ struct Session : ::testing::Test {
         ini.writeString(QStringLiteral("SERIAL_PORTS"), QStringLiteral("COM%1").arg(number),
                         QString::fromStdString(path));
     }
+    // Through its link, where it has one: a device unplugged must be mapped so.
     static void MapPort(int number, const PseudoTerminal& terminal) {
-        MapPath(number, terminal.devicePath());
+        MapPath(number, terminal.linkPath());
     }
     std::string Survey() { return ReadWholeFile(CoordinatesLogPath).value_or(""); }
     // Sends the lines at once, waits until the session has had every one of them, and stops.

@@ -169,7 +169,8 @@ TEST_F(Session, EveryDamagedSounderLineIsRefusedToldOnceAndCountedAtStop) {
 }
 
 TEST_F(Session, NoSoundingIsLoggedWithThePositionOfAReceiverThatHasGone) {
-    PseudoTerminal receiver, echoSounder;
+    QTemporaryDir links;
+    PseudoTerminal receiver(links.path().toStdString() + "/receiver"), echoSounder;
     ASSERT_NO_FATAL_FAILURE(StartWithAFix(receiver, echoSounder));
     ASSERT_TRUE(echoSounder.write(Nmea("SDDBT,32.8,f,10.0,M,5.4,F")));
     ASSERT_TRUE(WaitUntil([&] { return session->Core().SoundingsLogged() == 1; }));

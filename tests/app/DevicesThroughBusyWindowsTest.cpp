@@ -12,6 +12,7 @@
 #include "positioning/gnss/SerialArrivals.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/HeldReaders.h"
+#include "tests/support/TerminalTaker.h"
 
 #include <QEventLoop>
 #include <QGroupBox>
@@ -24,9 +25,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <set>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -74,6 +77,23 @@ protected:
     // taken the ones before (or after 2 s): a player that falls behind its clock under load
     // writes several steps at once, and then no reader can tell which of them came first.
     std::shared_ptr<SerialArrivalQueue> readersOf;
+    // The player's account of one device's reader, on the player's thread.
+    struct Pacing {
+        uint64_t written = 0; // bytes the reader is to have taken
+        // Since a plug-back, until the reader takes the new device's first bytes: what the
+        // device sends before the program opens it is dropped by the open, and is not waited
+        // for. The reader's count at the plug-back.
+        std::optional<uint64_t> replugged;
+        std::string stopped; // why the player no longer waits: the reader took nothing for 2 s
+    };
+    Pacing pacing[2];
+
+    // On the player's thread, when the device of `source` (0 the receiver, 1 the sounder) has
+    // been plugged back.
+    void pluggedBack(int source) {
+        if (readersOf)
+            pacing[source].replugged = readersOf->pushedBytes(source);
+    }
 
     // While the readers are held, the player waits for none of them, and a device's lines that
     // its terminal has no room for are lost whole, as a device's are: the steps whose soundings
@@ -103,7 +123,8 @@ protected:
         const auto begin = SteadyClock::now();
         std::thread player([&] {
             // The receiver's port opens first: it is the arrivals' first source.
-            uint64_t written[2] = {0, 0};
+            size_t step = 0;
+            uint64_t sent[2] = {0, 0};
             // Bytes written since the readers were held: well within what a terminal holds
             // unread, so no line is torn.
             constexpr uint64_t HeldRoom = 6000;
@@ -119,28 +140,52 @@ protected:
                 if (!terminal->write(bytes, 0))
                     return false;
                 writtenHeld[source] += held ? bytes.size() : 0;
-                written[source] += bytes.size();
+                sent[source] += bytes.size();
                 {
                     std::lock_guard lock(writtenMutex);
-                    writtenAt[source].emplace_back(SteadyClock::now(), written[source]);
+                    writtenAt[source].emplace_back(SteadyClock::now(), sent[source]);
                 }
-                if (!readersOf || held)
+                Pacing& paced = pacing[source];
+                if (!readersOf || !paced.stopped.empty())
+                    return true;
+                const uint64_t before = readersOf->pushedBytes(source);
+                if (paced.replugged) {
+                    if (before == *paced.replugged)
+                        return true;
+                    paced.replugged.reset();
+                    paced.written = before;
+                    return true;
+                }
+                paced.written += bytes.size();
+                // While the readers are held nothing is taken: the backlog is waited for after.
+                if (held)
                     return true;
                 const auto deadline = SteadyClock::now() + std::chrono::seconds(2);
-                while (readersOf->pushedBytes(source) < written[source] &&
+                while (readersOf->pushedBytes(source) < paced.written &&
                        SteadyClock::now() < deadline && !readersHeld.load())
                     std::this_thread::sleep_for(std::chrono::microseconds(200));
+                const uint64_t taken = readersOf->pushedBytes(source);
+                if (taken >= paced.written || readersHeld.load())
+                    return true;
+                // Bytes the reader will never take (read by another opener of the terminal)
+                // must not hold every later line 2 s: a slow reader costs one wait, and one that
+                // takes nothing at all is no longer waited for.
+                if (taken == before)
+                    paced.stopped = "the program's reader took none of the " +
+                                    std::to_string(bytes.size()) + " bytes of step " +
+                                    std::to_string(step) + " in 2 s";
+                paced.written = taken;
                 return true;
             };
-            for (size_t i = 0; i < scripts.steps.size(); ++i) {
-                std::this_thread::sleep_until(begin + i * StepTime);
+            for (; step < scripts.steps.size(); ++step) {
+                std::this_thread::sleep_until(begin + step * StepTime);
                 if (beforeStep)
-                    beforeStep(i);
-                const SurveyStep& step = scripts.steps[i];
-                if (!step.gnssLines.empty())
-                    send(gnssEnd.load(), 0, DeviceBytes(step.gnssLines));
-                if (!send(sounderEnd.load(), 1, DeviceBytes(step.sounderLines)))
-                    soundingsLostAt.insert(i);
+                    beforeStep(step);
+                const SurveyStep& lines = scripts.steps[step];
+                if (!lines.gnssLines.empty())
+                    send(gnssEnd.load(), 0, DeviceBytes(lines.gnssLines));
+                if (!send(sounderEnd.load(), 1, DeviceBytes(lines.sounderLines)))
+                    soundingsLostAt.insert(step);
             }
             QMetaObject::invokeMethod(
                 &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
@@ -220,6 +265,13 @@ protected:
         for (int source = 0; source < 2; ++source)
             EXPECT_GE(taken[source], sentBefore[source])
                 << "the reader of source " << source << " stopped while the thread was held";
+        for (const auto& [name, port, source] :
+             {std::tuple{"receiver", FNav->ZGPS1, 0}, std::tuple{"sounder", FNav->ZSENSOR, 1}}) {
+            ASSERT_TRUE(pacing[source].stopped.empty())
+                << name << ": " << pacing[source].stopped << "; port connected " << port->Connected
+                << ", " << port->LastError << "\n"
+                << ReadWholeFile(EventsLogPath()).value_or("");
+        }
         if (importDxf)
             EXPECT_NE(ReadWholeFile(EventsLogPath()).value_or("").find("Imported DXF: " + dxf),
                       std::string::npos)
@@ -304,32 +356,38 @@ protected:
         EXPECT_LE(holds[0], holdMs / 1000.0 + 3);
     }
 
-    // The device is unplugged for two seconds, then a new one appears at the same path.
+    // The device is unplugged for two seconds, then a new one appears at the same path. While it
+    // is gone, new terminals are taken as other programs on the machine take them: the one the
+    // device had is soon someone else's, and the program must not take it for the device.
     void unplugAndPlugBack(bool receiverGoes) {
         startSurvey(20, true, true);
         if (HasFatalFailure())
             return;
         TTavrinSerialGPS* port = receiverGoes ? FNav->ZGPS1 : FNav->ZSENSOR;
-        PseudoTerminal& original = receiverGoes ? receiver : echoSounder;
+        PseudoTerminal& device = receiverGoes ? receiver : echoSounder;
         std::atomic<PseudoTerminal*>& end = receiverGoes ? gnssEnd : sounderEnd;
 
         SurveyScriptOptions options;
         options.seed = 43;
         options.steps = 200;
         const SurveyScripts scripts = GenerateSurveyScripts(options);
+        readersOf = FNav->ZGPS1->Arrivals->Queue();
         constexpr size_t UnplugStep = 60, PlugStep = 100;
-        std::unique_ptr<PseudoTerminal> pluggedBack;
+        std::unique_ptr<TerminalTaker> taker;
         std::atomic<long> unpluggedAt{-1}, pluggedAt{-1};
+        std::atomic<bool> pluggingBack{false};
 
         // What the windows showed while the port was closed after the loss.
         std::vector<Shown> whileGone;
-        bool lossSeen = false;
+        bool lossSeen = false, backBeforePlugged = false;
         QTimer sampler;
         sampler.setInterval(50);
         QObject::connect(&sampler, &QTimer::timeout, [&] {
             if (port->Connected) {
-                if (lossSeen)
+                if (lossSeen) {
+                    backBeforePlugged = !pluggingBack;
                     sampler.stop();
+                }
                 return;
             }
             lossSeen = true;
@@ -340,11 +398,16 @@ protected:
             if (step == UnplugStep) {
                 end = nullptr;
                 unpluggedAt = msOfDay(Clock::now());
-                original.hangUp();
+                const std::string freed = device.devicePath();
+                device.hangUp();
+                taker = std::make_unique<TerminalTaker>(freed);
             } else if (step == PlugStep) {
-                pluggedBack = std::make_unique<PseudoTerminal>(original.linkPath());
+                pluggingBack = true;
+                taker.reset();
+                device.plugBack();
                 pluggedAt = msOfDay(Clock::now());
-                end = pluggedBack.get();
+                pluggedBack(receiverGoes ? 0 : 1);
+                end = &device;
             }
         });
         sampler.stop();
@@ -352,6 +415,8 @@ protected:
                                        << " " << port->LastError << "\n"
                                        << ReadWholeFile(EventsLogPath()).value_or("");
         EXPECT_TRUE(port->Connected);
+        EXPECT_FALSE(backBeforePlugged) << "the port opened another terminal while unplugged:\n"
+                                        << ReadWholeFile(EventsLogPath()).value_or("");
         FNav->RealtimeClick();
 
         // Shown as gone while it was: no fix, the box red, the port named in the status bar.

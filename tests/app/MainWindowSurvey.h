@@ -40,7 +40,8 @@ protected:
     std::string lastGnssLine, lastSounderLine;
     uint64_t mapTicks = 0;
 
-    // `byLinks`: the ports name the devices' links, not the terminals themselves. `freshDay`:
+    // `byLinks`: the ports name the devices' links, not the terminals themselves (a test that
+    // unplugs a device needs them: the freed terminal is soon another's). `freshDay`:
     // the day's folder holds this run's logs only (tests run in one process share a HOME).
     void startSurvey(int trackDistance, bool byLinks = false, bool freshDay = false) {
         ASSERT_TRUE(WriteSurveySettings(

@@ -122,7 +122,7 @@ protected:
 } // namespace
 
 TEST_F(NothingStaleShown, ASilentOrUnpluggedSounderLeavesNoDepthOnTheMapUntilItsNextSounding) {
-    startSurvey(20);
+    startSurvey(20, true);
     if (HasFatalFailure())
         return;
     // The sounder falls silent; then it comes back, and then it is unplugged.
@@ -173,7 +173,7 @@ TEST_F(NothingStaleShown, ASilentOrUnpluggedSounderLeavesNoDepthOnTheMapUntilIts
 }
 
 TEST_F(NothingStaleShown, AMarkWithoutACurrentPositionIsLoggedWithoutOneAndNotDrawn) {
-    startSurvey(20);
+    startSurvey(20, true);
     if (HasFatalFailure())
         return;
     // Before the first fix.

@@ -6,6 +6,8 @@
 #include "platform/AppPaths.h"
 #include "platform/FileIO.h"
 #include "platform/IniFile.h"
+#include "tests/support/EventLoopWait.h"
+#include "tests/support/TerminalTaker.h"
 #include "tools/devsim/PseudoTerminal.h"
 
 #include <QTemporaryDir>
@@ -178,6 +180,40 @@ TEST_F(SerialPortOnTerminal, TheFarEndGoingAwayReadsAsVanishedEveryTime) {
     opened.channel->close();
     EXPECT_EQ(SerialPort::read(*opened.channel, buffer, sizeof buffer).status,
               SerialPort::ReadStatus::Vanished);
+}
+
+// The terminal of an unplugged device is soon another program's: a reopen through the device's
+// link finds no device until it is plugged back, whoever takes terminals meanwhile.
+TEST_F(SerialPortOnTerminal, AnUnpluggedDeviceLeavesNoLinkToATerminalTakenSince) {
+    const std::string link = terminal.linkPath(), unplugged = terminal.devicePath();
+    terminal.hangUp();
+    struct stat info {};
+    EXPECT_NE(::lstat(link.c_str(), &info), 0) << "the link went with the device";
+    {
+        // The taker or another program on the machine: whoever has it, it is not the device.
+        TerminalTaker taker(unplugged);
+        ASSERT_TRUE(WaitUntil([&] { return ::stat(unplugged.c_str(), &info) == 0; })) << unplugged;
+        const auto reopened = SerialPort::open(link, {});
+        EXPECT_FALSE(reopened.channel) << "reopened the terminal now at " << unplugged;
+        EXPECT_EQ(reopened.error, link + ": device missing");
+    }
+
+    terminal.plugBack();
+    EXPECT_EQ(terminal.linkPath(), link);
+    auto opened = SerialPort::open(link, {});
+    ASSERT_TRUE(opened.channel) << opened.error;
+    ASSERT_TRUE(terminal.write("back\n"));
+    EXPECT_EQ(ReadAtLeast(*opened.channel, 5), "back\n");
+}
+
+// A terminal made since at the same path keeps its link when the older one goes.
+TEST_F(SerialPortOnTerminal, ALinkTakenOverByANewerTerminalStays) {
+    auto newer = std::make_unique<PseudoTerminal>(terminal.linkPath());
+    terminal.hangUp();
+    auto opened = SerialPort::open(newer->linkPath(), {});
+    ASSERT_TRUE(opened.channel) << opened.error;
+    ASSERT_TRUE(newer->write("newer\n"));
+    EXPECT_EQ(ReadAtLeast(*opened.channel, 6), "newer\n");
 }
 
 TEST(SerialPortOpen, FailuresSayWhy) {

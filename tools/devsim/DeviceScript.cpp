@@ -1,5 +1,6 @@
 #include "tools/devsim/DeviceScript.h"
 
+#include "platform/TextLines.h"
 #include "positioning/gnss/NmeaChecksum.h"
 #include "positioning/gnss/NmeaParser.h"
 
@@ -67,20 +68,11 @@ DeviceScript DeviceScript::parse(std::string_view text) {
     DeviceScript script;
     std::vector<std::string> epoch;
     bool leadIn = true;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        start = end + 1;
+    for (const std::string_view line : TextLines(text)) {
         if (!line.empty() && line.front() == '#')
             continue;
         if (line.find_first_not_of(" \t") == std::string_view::npos) {
-            // The file's own end is no blank line of the script.
-            if (leadIn && start <= text.size())
+            if (leadIn)
                 script.epochs.emplace_back();
             if (!epoch.empty())
                 script.epochs.push_back(std::move(epoch));

@@ -26,6 +26,14 @@ int MillisecondsLeft(SteadyClock::time_point deadline) {
 } // namespace
 
 PseudoTerminal::PseudoTerminal(const std::string& linkPath) : linkPath_(linkPath) {
+    open();
+}
+
+PseudoTerminal::~PseudoTerminal() {
+    hangUp();
+}
+
+void PseudoTerminal::open() {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0)
         throw std::runtime_error(std::string("posix_openpt: ") + std::strerror(errno));
@@ -33,7 +41,7 @@ PseudoTerminal::PseudoTerminal(const std::string& linkPath) : linkPath_(linkPath
     if (::grantpt(master_) != 0 || ::unlockpt(master_) != 0 ||
         ::ptsname_r(master_, name, sizeof name) != 0) {
         const std::string why = std::strerror(errno);
-        ::close(master_);
+        hangUp();
         throw std::runtime_error("pseudo-terminal: " + why);
     }
     devicePath_ = name;
@@ -49,16 +57,11 @@ PseudoTerminal::PseudoTerminal(const std::string& linkPath) : linkPath_(linkPath
         ::unlink(linkPath_.c_str());
         if (::symlink(devicePath_.c_str(), linkPath_.c_str()) != 0) {
             const std::string why = std::strerror(errno);
-            ::close(master_);
+            hangUp();
             throw std::runtime_error("symlink " + linkPath_ + ": " + why);
         }
+        linked_ = true;
     }
-}
-
-PseudoTerminal::~PseudoTerminal() {
-    hangUp();
-    if (!linkPath_.empty())
-        ::unlink(linkPath_.c_str());
 }
 
 bool PseudoTerminal::write(std::string_view bytes, int timeoutMs) {
@@ -94,8 +97,24 @@ std::string PseudoTerminal::read(size_t minimum, int timeoutMs) {
 }
 
 void PseudoTerminal::hangUp() {
+    // The link goes before the terminal: once the program has closed its end, the number is
+    // free for the next terminal made anywhere on the machine, and a link left pointing at it
+    // would lead the program's reopen there.
+    if (linked_) {
+        // A terminal made since at the same path owns the link now.
+        char target[128] = {};
+        const ssize_t length = ::readlink(linkPath_.c_str(), target, sizeof target - 1);
+        if (length > 0 && devicePath_ == std::string_view(target, size_t(length)))
+            ::unlink(linkPath_.c_str());
+        linked_ = false;
+    }
     if (master_ >= 0) {
         ::close(master_);
         master_ = -1;
     }
+}
+
+void PseudoTerminal::plugBack() {
+    hangUp();
+    open();
 }
