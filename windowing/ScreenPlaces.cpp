@@ -73,7 +73,7 @@ std::optional<QPoint> ClearPlaceAmong(const QRect& frame, int titleBarHeight,
                                       const std::function<bool(const QRect&)>& allowed) {
     constexpr int step = 16;
     const QPoint corner = frame.topLeft();
-    const auto steps = [corner](int from, int to, int own) {
+    const auto steps = [](int from, int to, int own) {
         std::vector<int> at;
         for (int each = from; each < to; each += step)
             at.push_back(each);

@@ -328,8 +328,9 @@ public:
     // receiver's state only and draws nothing.
     void tMapTimer();
     // The receiver's state in the realtime window's labels and the map's status line, as the
-    // port has it now (no fix once it has closed); the map repaints when the line changed.
-    void ShowReceiverState();
+    // port has it now (no fix once it has closed), the speed only beside a current fix
+    // (`positionCurrent`, as the caller judged it); the map repaints when the line changed.
+    void ShowReceiverState(bool positionCurrent);
     // The map's depth and speed read-out: the sounder's depth while it is current, else
     // "--.-", and none in a run without the sounder; the speed only beside a current fix.
     void ShowDepthAndSpeed(bool positionCurrent);

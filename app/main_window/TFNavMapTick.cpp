@@ -115,7 +115,7 @@ void TFNav::tMapTimer() {
                                                    record.Altitude);
 
         // 3, 4. Realtime labels and the status line the canvas draws.
-        ShowReceiverState();
+        ShowReceiverState(current);
 
         if (current) {
             // 7, 8. The grid position and heading of the fix the record holds.
@@ -208,8 +208,10 @@ void TFNav::ShowReadOutsWithoutTheTick() {
     // The running tick shows them itself; while a drawing holds it, they wait with the map.
     if (!Acquisition || !fcad || (tMap && tMap->isActive()) || MapTimerPausedByDrawing())
         return;
-    ShowReceiverState();
-    ShowDepthAndSpeed(IsCurrentPosition(Acquisition->Core().Position, Clock::tickCount()));
+    const bool positionCurrent =
+        IsCurrentPosition(Acquisition->Core().Position, Clock::tickCount());
+    ShowReceiverState(positionCurrent);
+    ShowDepthAndSpeed(positionCurrent);
 }
 
 void TFNav::FollowTheSounderWithoutTheTick() {
@@ -219,7 +221,7 @@ void TFNav::FollowTheSounderWithoutTheTick() {
     readOutsWithoutTheTick_->start(tMap ? tMap->interval() : 200);
 }
 
-void TFNav::ShowReceiverState() {
+void TFNav::ShowReceiverState(bool positionCurrent) {
     const AcquisitionState& state = Acquisition->State();
     const int quality = ZGPS1 ? ZGPS1->GetFixQuality() : 0;
     const int satellites = ZGPS1 ? ZGPS1->GetSatellites() : 0;
@@ -234,7 +236,7 @@ void TFNav::ShowReceiverState() {
     StatusLineValues line;
     line.fixQuality = quality;
     line.speedLabel = fRealtime ? fRealtime->Speed->text().toStdString() : std::string();
-    line.speedCurrent = IsCurrentPosition(Acquisition->Core().Position, Clock::tickCount());
+    line.speedCurrent = positionCurrent;
     line.satellites = satellites;
     line.antennaHeight = state.AntennaHeight;
     line.tideLabel = tide;
